@@ -12,10 +12,13 @@ struct Pixels {
     int height = 0;
     std::vector<COLORREF> colours; // row by row, top row first
     COLORREF At(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+    bool operator==(const Pixels&) const = default;
 };
 
 // The client area of a window as it is on the screen, after its pending paint.
 Pixels Capture(HWND hwnd);
+// The same as it is now: no paint is asked for.
+Pixels AsShown(HWND hwnd);
 
 // The text of a native window, read by WM_GETTEXT as any other program would.
 std::wstring WindowText(HWND hwnd);
