@@ -96,9 +96,9 @@ TEST_F(ImportTest, WorkedExampleIsWrittenByteForByteShownAndOpened) {
     ClickButton(Find(app.Window(), L"Button", L"&Importar"));
     // The dialog counts every listed alias in its total and only the ticked ones as items.
     std::vector<std::wstring> counters;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + test::Scaled(std::chrono::seconds(60));
     while (MessageBoxes(app.GetProcess().Id()).empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no message box after the run within 60 s";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no message box after the run in time";
         for (HWND dialog : TopWindows(app.GetProcess().Id(), L"TFrmInfoP50"))
             for (HWND child : Descendants(dialog)) {
                 wchar_t text[64] = {};

@@ -88,7 +88,7 @@ Outcome RunWithArguments(
     Outcome outcome;
     WindowWatch watch(process->Id());
     process->Resume();
-    const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+    const auto deadline = std::chrono::steady_clock::now() + test::Scaled(kRunBound);
     while (process->Running() && std::chrono::steady_clock::now() < deadline) {
         WaitForSingleObject(process->Handle(), 2); // a short look-out, not a pause: it ends with the process
         watch.Look();
@@ -104,7 +104,8 @@ Outcome RunWithArguments(
     outcome.windowsShown = watch.Seen();
     if (!ended)
         throw TimeoutError("the run with arguments " + test::ToUtf8(arguments) +
-                           " did not end by itself within " + std::to_string(kRunBound.count()) + " ms");
+                           " did not end by itself within " +
+                           std::to_string(test::Scaled(kRunBound).count()) + " ms");
     return outcome;
 }
 
