@@ -533,8 +533,9 @@ TEST_F(UnattendedTest, AServerOrDatabaseWithALineBreakIsABadCommandLine) {
     ExpectOneLinePerEvent(text);
     const std::vector<std::string> events = Events(text);
     ASSERT_EQ(events.size(), 3u) << text;
-    EXPECT_NE(events[0].find("/servidor=NUEVO \"/basedatos=BD<CR><LF>[Inyectado]\" /registro="),
-              std::string::npos)
+    EXPECT_NE(
+        events[0].find("; argumentos: /importar /servidor=NUEVO /basedatos=BD<CR><LF>[Inyectado] /registro="),
+        std::string::npos)
         << events[0];
     EXPECT_EQ(events[1], "L\xC3\xADnea de comandos incorrecta: \"/basedatos\" contiene un salto de "
                          "l\xC3\xADnea: \"BD<CR><LF>[Inyectado]\". Use /? para ver el uso.");
