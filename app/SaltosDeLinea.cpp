@@ -17,7 +17,7 @@ constexpr const wchar_t* kCorregirElAlias =
     L"Corrija el alias en la configuración del motor de base de datos.";
 
 TDescripcion Describir(TCampoDeSeccion campo, std::wstring_view parametro) {
-    const bool delAlias = campo == TCampoDeSeccion::Nombre || !parametro.empty();
+    const bool delAlias = !parametro.empty(); // otherwise the override's
     switch (campo) {
     case TCampoDeSeccion::Nombre:
         return {L"su nombre", kCorregirElAlias};
