@@ -2,7 +2,8 @@
 // time to the shown main window (start-up with discovery), time from "&Importar" to the message box,
 // the slowest answer of the windows while the run goes on, and the peak memory. Beside each size it
 // runs the floor (bareloop.exe, the bare window work of a run and of filling the list), and prints
-// the cost per alias of both as slopes between two sizes, so that Wine's fixed waits cancel out.
+// the cost per alias of both as slopes between two sizes, so that fixed costs (starting a process,
+// making and showing windows) cancel out.
 // Prints Markdown tables; not a test: run it by hand (see docs/benchmarks.md).
 #include "Input.h"
 #include "MainWindow.h"
@@ -28,14 +29,28 @@ double Seconds(Clock::duration d) {
 }
 
 // How long the window takes to answer a message now, in milliseconds; 0 when it is destroyed before
-// it answers (the dialog at the end of a run: under Wine without a window manager its destruction
-// waits up to 2 s, and a message sent in that moment is never answered, only dropped with the window).
+// it answers (the dialog at the end of a run: a message sent while it is being destroyed is never
+// answered, only dropped with the window).
 double AnswerTime(HWND window) {
     const auto start = Clock::now();
     DWORD_PTR ignored = 0;
     const LRESULT answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60'000, &ignored);
     const double waited = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return answered != 0 || IsWindow(window) ? waited : 0.0;
+}
+
+// The process's message box once it is shown. One question to the window server for the dialogs'
+// class, rather than a walk over every top-level window: it is asked every few milliseconds while
+// the run goes on, and must not take the window server from the run.
+HWND ShownMessageBox(DWORD processId) {
+    for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box != nullptr;
+         box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(box, &owner);
+        if (owner == processId && IsWindowVisible(box))
+            return box;
+    }
+    return nullptr;
 }
 
 std::string Catalogue(std::size_t aliases) {
@@ -68,20 +83,27 @@ UtilityResult MeasureUtility(std::size_t aliases) {
     result.discovery = Seconds(Clock::now() - launched);
     result.listed = ListBoxItems(AliasList(app.Window())).size();
 
+    const DWORD processId = app.GetProcess().Id();
     const auto clicked = Clock::now();
     ClickButton(FindDescendant(app.Window(), L"Button", L"&Importar"));
     HWND box = nullptr;
+    // The windows are asked how long they take to answer every 100 ms (each question is a message
+    // that the run handles); the message box is looked for every 5 ms, so that the end of a run is
+    // seen within that much of when it comes (a run of 1,000 aliases takes a fraction of a second).
+    auto nextQuestion = clicked;
     while (box == nullptr && Clock::now() - clicked < std::chrono::minutes(30)) {
-        result.slowestMain = std::max(result.slowestMain, AnswerTime(app.Window()));
-        // The dialog is asked once shown: before, it is still being built, hidden, and the main
-        // window's answer covers that moment.
-        for (HWND dialog : TopWindows(app.GetProcess().Id(), L"TFrmInfoP50"))
-            if (IsWindowVisible(dialog))
-                result.slowestDialog = std::max(result.slowestDialog, AnswerTime(dialog));
-        const std::vector<HWND> boxes = MessageBoxes(app.GetProcess().Id());
-        box = boxes.empty() ? nullptr : boxes.front();
+        if (Clock::now() >= nextQuestion) {
+            result.slowestMain = std::max(result.slowestMain, AnswerTime(app.Window()));
+            // The dialog is asked once shown: before, it is still being built, hidden, and the main
+            // window's answer covers that moment.
+            for (HWND dialog : TopWindows(processId, L"TFrmInfoP50"))
+                if (IsWindowVisible(dialog))
+                    result.slowestDialog = std::max(result.slowestDialog, AnswerTime(dialog));
+            nextQuestion = Clock::now() + std::chrono::milliseconds(100);
+        }
+        box = ShownMessageBox(processId);
         if (box == nullptr)
-            Sleep(100);
+            Sleep(5);
     }
     result.run = Seconds(Clock::now() - clicked);
     if (box == nullptr)
@@ -166,15 +188,15 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Each measure is the median of its repetitions; the utility and the floor take turns, so that both
-// see the same load of the machine.
-SizeResult Measure(std::size_t aliases, int repetitions) {
+struct Samples {
     std::vector<UtilityResult> utility;
     std::vector<FloorResult> floor;
-    for (int i = 0; i < repetitions; ++i) {
-        utility.push_back(MeasureUtility(aliases));
-        floor.push_back(MeasureFloor(aliases));
-    }
+};
+
+// Each measure is the median of its repetitions.
+SizeResult Summarise(std::size_t aliases, const Samples& samples) {
+    const std::vector<UtilityResult>& utility = samples.utility;
+    const std::vector<FloorResult>& floor = samples.floor;
     auto median = [](const auto& results, auto field) {
         std::vector<double> values;
         for (const auto& result : results)
@@ -252,9 +274,19 @@ int wmain(int argc, wchar_t** argv) {
                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     try {
+        // The utility and the floor take turns, and so do the sizes, round after round: a change in
+        // the load of a shared machine reaches both programs and every size alike.
+        std::vector<Samples> samples(sizes.size());
+        for (int round = 1; round <= repetitions; ++round) {
+            std::fprintf(stderr, "round %d of %d\n", round, repetitions);
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                samples[i].utility.push_back(MeasureUtility(sizes[i]));
+                samples[i].floor.push_back(MeasureFloor(sizes[i]));
+            }
+        }
         std::vector<SizeResult> results;
-        for (const std::size_t aliases : sizes)
-            results.push_back(Measure(aliases, repetitions));
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            results.push_back(Summarise(sizes[i], samples[i]));
         if (results.size() > 1)
             PrintSlopes(results);
     } catch (const std::exception& e) {
