@@ -193,33 +193,42 @@ struct Samples {
     std::vector<FloorResult> floor;
 };
 
-// Each measure is the median of its repetitions.
-SizeResult Summarise(std::size_t aliases, const Samples& samples) {
+// Other work on a shared machine only ever adds to a time: the fastest repetition is the one that it
+// disturbed least.
+double Fastest(std::vector<double> values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+// Each time is the statistic (Median, Fastest) of its repetitions; the slowest answers and the peak
+// working set are the worst of them.
+SizeResult Summarise(std::size_t aliases, const Samples& samples, double (*statistic)(std::vector<double>)) {
     const std::vector<UtilityResult>& utility = samples.utility;
     const std::vector<FloorResult>& floor = samples.floor;
-    auto median = [](const auto& results, auto field) {
+    auto of = [statistic](const auto& results, auto field) {
         std::vector<double> values;
         for (const auto& result : results)
             values.push_back(result.*field);
-        return Median(values);
+        return statistic(values);
     };
     SizeResult result{aliases, utility.front(), {}};
-    result.utility.discovery = median(utility, &UtilityResult::discovery);
-    result.utility.run = median(utility, &UtilityResult::run);
+    result.utility.discovery = of(utility, &UtilityResult::discovery);
+    result.utility.run = of(utility, &UtilityResult::run);
     for (const UtilityResult& each : utility) {
         result.utility.slowestMain = std::max(result.utility.slowestMain, each.slowestMain);
         result.utility.slowestDialog = std::max(result.utility.slowestDialog, each.slowestDialog);
         result.utility.peakMiB = std::max(result.utility.peakMiB, each.peakMiB);
         result.utility.listed = std::min(result.utility.listed, each.listed);
     }
-    result.floor.run = median(floor, &FloorResult::run);
-    result.floor.list = median(floor, &FloorResult::list);
-    std::printf("| %zu | %zu | %.2f | %.2f | %.2f | %.2f | %.0f | %.0f | %.1f |\n", aliases,
+    result.floor.run = of(floor, &FloorResult::run);
+    result.floor.list = of(floor, &FloorResult::list);
+    return result;
+}
+
+void PrintRow(const SizeResult& result) {
+    std::printf("| %zu | %zu | %.2f | %.2f | %.2f | %.2f | %.0f | %.0f | %.1f |\n", result.aliases,
                 result.utility.listed, result.utility.discovery, result.floor.list, result.utility.run,
                 result.floor.run, result.utility.slowestMain, result.utility.slowestDialog,
                 result.utility.peakMiB);
-    std::fflush(stdout);
-    return result;
 }
 
 // Microseconds per alias between two sizes.
@@ -276,19 +285,35 @@ int wmain(int argc, wchar_t** argv) {
     try {
         // The utility and the floor take turns, and so do the sizes, round after round: a change in
         // the load of a shared machine reaches both programs and every size alike.
+        // Each measurement also goes to the error output as it is taken, for the spread.
         std::vector<Samples> samples(sizes.size());
         for (int round = 1; round <= repetitions; ++round) {
-            std::fprintf(stderr, "round %d of %d\n", round, repetitions);
             for (std::size_t i = 0; i < sizes.size(); ++i) {
-                samples[i].utility.push_back(MeasureUtility(sizes[i]));
-                samples[i].floor.push_back(MeasureFloor(sizes[i]));
+                const UtilityResult utility = MeasureUtility(sizes[i]);
+                const FloorResult floor = MeasureFloor(sizes[i]);
+                std::fprintf(
+                    stderr,
+                    "round %d, %zu aliases: start-up %.2f s, run %.2f s; floor: list %.2f s, run %.2f s\n",
+                    round, sizes[i], utility.discovery, utility.run, floor.list, floor.run);
+                samples[i].utility.push_back(utility);
+                samples[i].floor.push_back(floor);
             }
         }
-        std::vector<SizeResult> results;
-        for (std::size_t i = 0; i < sizes.size(); ++i)
-            results.push_back(Summarise(sizes[i], samples[i]));
-        if (results.size() > 1)
-            PrintSlopes(results);
+        std::vector<SizeResult> typical;
+        std::vector<SizeResult> fastest;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            typical.push_back(Summarise(sizes[i], samples[i], Median));
+            fastest.push_back(Summarise(sizes[i], samples[i], Fastest));
+            PrintRow(typical.back());
+        }
+        if (sizes.size() > 1) {
+            PrintSlopes(typical);
+            if (repetitions > 1) {
+                std::printf("\nThe same from the fastest of the %d repetitions of each time:\n", repetitions);
+                PrintSlopes(fastest);
+            }
+        }
+        std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "RunBenchmark: %s\n", e.what());
         return 1;
