@@ -33,9 +33,12 @@ Control::CreateParams Label::GetCreateParams() const {
 void Label::TextChanged() {
     if (autoSize_)
         FitToText();
-    // The native label marks what the new text changes as invalid (Wine's even paints it as it takes
-    // the text): painting what is invalid now shows it, without erasing and painting the label again.
-    if (HandleAllocated())
+    // The native label marks what the new text changes as invalid, and painting what is invalid now
+    // shows it, without erasing and painting the label again. Wine's label paints the text as it takes
+    // it and leaves nothing invalid: the thread's queue says so without a question to the window
+    // server, which UpdateWindow would ask (a round trip for every label written, twice per alias of a
+    // run).
+    if (HandleAllocated() && (HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) != 0)
         UpdateWindow(Handle());
 }
 

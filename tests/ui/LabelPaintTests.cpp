@@ -73,5 +73,24 @@ TEST_F(ControlsTest, ALabelIsPaintedBeforeSetTextReturnsWithoutHandlingAMessage)
     }
 }
 
+// Where the native label only marks the new text as invalid (as Windows' does), or something else
+// did: what is invalid is painted before SetText returns, not left for the loop.
+TEST_F(ControlsTest, ALabelLeftInvalidIsPaintedBeforeSetTextReturns) {
+    Label label;
+    label.Configure(LayoutRow{.name = L"LEtiqueta", .kind = L"label", .parent = {}, .bounds = {}});
+    label.SetText(L"1");
+    Host(label, {10, 10, 400, 13});
+    UpdateWindow(form.Handle());
+    ASSERT_FALSE(GetUpdateRect(label.Handle(), nullptr, FALSE));
+
+    InvalidateRect(label.Handle(), nullptr, TRUE);
+    QueueWatch watch;
+    ASSERT_TRUE(watch.Hooked());
+    label.SetText(L"1234567890 ABCDEFGHIJ 1234567890");
+    EXPECT_EQ(watch.Count(), 0) << "a message was taken from the queue";
+    EXPECT_FALSE(GetUpdateRect(label.Handle(), nullptr, FALSE)) << "part of the label was left to paint";
+    EXPECT_GT(DarkPixels(label.Handle(), 30), 0) << "the new text was not painted yet";
+}
+
 } // namespace
 } // namespace zt::ui::test
