@@ -7,6 +7,7 @@
 // Prints Markdown tables; not a test: run it by hand (see docs/benchmarks.md).
 #include "Input.h"
 #include "MainWindow.h"
+#include "Wait.h"
 #include "Workstation.h"
 
 #include <algorithm>
@@ -113,6 +114,14 @@ UtilityResult MeasureUtility(std::size_t aliases) {
     GetProcessMemoryInfo(app.GetProcess().Handle(), &memory, sizeof memory);
     result.peakMiB = static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // The box dismissed, the utility has the file opened: a process of its own starts (the recording
+    // handler), which the next measurement, the floor's, would otherwise share the machine with.
+    WaitFor(
+        [&] {
+            return std::filesystem::exists(station.OpenLog()) &&
+                   std::filesystem::file_size(station.OpenLog()) > 0;
+        },
+        "the shell's open of the file", std::chrono::minutes(2));
     app.Close(std::chrono::minutes(2));
     return result;
 }
