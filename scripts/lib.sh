@@ -200,6 +200,17 @@ zt_start_wine() {
         </dev/null >/dev/null 2>&1
 }
 
+# Every window of the prefix's programs inside one virtual desktop of the size given, which draws
+# their title bars (there is no window manager). A program started by `explorer /desktop=` gets a
+# console window of its own for its output; started directly, its output goes where ours goes. The
+# desktop is made when Wine starts: Wine starts again to take the setting.
+zt_virtual_desktop() {
+    /usr/bin/wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+    /usr/bin/wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f </dev/null >/dev/null 2>&1
+    zt_stop_wine
+    zt_start_wine
+}
+
 # Wine's data folder (its own fonts among them) as a copy of this run's own, on a tmpfs of this
 # run's mount namespace: the test that hides the layouts' faces changes it, and nothing of that can
 # reach the root or another run.
