@@ -1,8 +1,8 @@
 // The command line, read apart from any run: which switches make which run, and why a line is bad.
-#include "app/ImportacionDesatendida.h"
-#include "app/LineaDeComandos.h"
-#include "app/Motores.h"
-#include "app/Registro.h"
+#include "app/commandline/ImportacionDesatendida.h"
+#include "app/commandline/LineaDeComandos.h"
+#include "app/commandline/Registro.h"
+#include "app/job/Motores.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Input.h"
 #include "MainWindow.h"
 #include "Workstation.h"
-#include "app/CorridaUnica.h"
+#include "app/job/CorridaUnica.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/Bytes.h"

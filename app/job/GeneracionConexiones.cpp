@@ -1,6 +1,6 @@
-#include "app/GeneracionConexiones.h"
+#include "app/job/GeneracionConexiones.h"
 
-#include "app/SeccionAlias.h"
+#include "app/job/SeccionAlias.h"
 #include "platform/catalogue/AliasCatalogue.h"
 #include "platform/files/SaveLines.h"
 #include "platform/files/TemporaryFile.h"

@@ -1,6 +1,6 @@
-#include "app/SeccionAlias.h"
+#include "app/job/SeccionAlias.h"
 
-#include "app/Motores.h"
+#include "app/job/Motores.h"
 #include "runtime/Text.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "app/LineaDeComandos.h"
+#include "app/commandline/LineaDeComandos.h"
 
-#include "app/CodigosDeSalida.h"
+#include "app/commandline/CodigosDeSalida.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
 
