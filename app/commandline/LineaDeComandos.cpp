@@ -13,15 +13,16 @@ struct TModificador {
     bool conValor;
 };
 
-constexpr TModificador kModificadores[] = {
-    {L"importar", false}, {L"servidor", true}, {L"basedatos", true}, {L"registro", true}};
+constexpr TModificador kModificadores[] = {{L"importar", false}, {L"comprobar", false}, {L"servidor", true},
+                                           {L"basedatos", true}, {L"registro", true},   {L"resumen", true}};
 
 std::wstring Citado(std::wstring_view texto) {
     return L"\"" + std::wstring(texto) + L"\"";
 }
 
-// The fault of one argument, recorded in the line; empty when it is fine.
-std::wstring Analizar(const std::wstring& pArgumento, TLineaDeComandos& pLinea, bool& pImportar) {
+// The fault of one argument, recorded in the line; empty when it is fine. pTrabajo: the switch of the
+// job asked for so far (/importar or /comprobar), empty before one.
+std::wstring Analizar(const std::wstring& pArgumento, TLineaDeComandos& pLinea, std::wstring_view& pTrabajo) {
     if (pArgumento.size() < 2 || (pArgumento[0] != L'/' && pArgumento[0] != L'-'))
         return L"argumento no reconocido: " + Citado(pArgumento);
     const std::wstring_view cuerpo = std::wstring_view(pArgumento).substr(1);
@@ -37,20 +38,24 @@ std::wstring Analizar(const std::wstring& pArgumento, TLineaDeComandos& pLinea, 
     if (!modificador->conValor) {
         if (igual != std::wstring_view::npos)
             return Citado(forma) + L" no lleva valor";
-        if (pImportar)
+        if (pTrabajo == modificador->nombre)
             return L"modificador repetido: " + Citado(forma);
-        pImportar = true;
+        if (!pTrabajo.empty())
+            return L"/importar y /comprobar no se usan juntos";
+        pTrabajo = modificador->nombre;
         return {};
     }
     if (igual == std::wstring_view::npos)
         return Citado(forma) + L" se escribe " + forma + L"=VALOR";
     std::optional<std::wstring>& destino = modificador->nombre == L"servidor"    ? pLinea.servidor
                                            : modificador->nombre == L"basedatos" ? pLinea.baseDatos
-                                                                                 : pLinea.registro;
+                                           : modificador->nombre == L"registro"  ? pLinea.registro
+                                                                                 : pLinea.resumen;
     if (destino)
         return L"modificador repetido: " + Citado(forma);
     const std::wstring valor(cuerpo.substr(igual + 1));
-    if (&destino == &pLinea.registro && zt::Trim(valor).empty())
+    const bool esRuta = &destino == &pLinea.registro || &destino == &pLinea.resumen;
+    if (esRuta && zt::Trim(valor).empty())
         return Citado(forma) + L" necesita la ruta de un archivo";
     destino = valor;
     return {};
@@ -62,14 +67,14 @@ TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgum
     TLineaDeComandos linea;
     if (pArgumentos.empty())
         return linea;
-    bool importar = false;
+    std::wstring_view trabajo;
     bool ayuda = false;
     for (const std::wstring& argumento : pArgumentos) {
         if (argumento == L"/?" || argumento == L"-?") {
             ayuda = true;
             continue;
         }
-        std::wstring error = Analizar(argumento, linea, importar);
+        std::wstring error = Analizar(argumento, linea, trabajo);
         if (linea.error.empty())
             linea.error = std::move(error);
     }
@@ -78,11 +83,11 @@ TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgum
         linea.error.clear();
     } else if (!linea.error.empty())
         linea.modo = TModo::Incorrecta;
-    else if (!importar) {
+    else if (trabajo.empty()) {
         linea.modo = TModo::Incorrecta;
-        linea.error = L"/servidor, /basedatos y /registro solo se usan con /importar";
+        linea.error = L"/servidor, /basedatos, /registro y /resumen solo se usan con /importar o /comprobar";
     } else
-        linea.modo = TModo::Importar;
+        linea.modo = trabajo == L"importar" ? TModo::Importar : TModo::Comprobar;
     return linea;
 }
 

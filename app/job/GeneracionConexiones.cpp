@@ -9,14 +9,19 @@
 #include <iterator>
 #include <vector>
 
-void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance) {
+std::size_t GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
+                              TGuardado pGuardado) {
+    const bool escribir = pGuardado == TGuardado::Escribir;
     std::vector<std::wstring> lineas;
     zt::StringList parametros;
+    std::size_t secciones = 0;
 
-    // What killed runs left goes at every run, also one that fails before it saves.
-    zt::RemoveLeftoverTemporaryFiles(kArchivoConexiones);
+    // What killed runs left goes at every run that writes, also one that fails before it saves.
+    if (escribir)
+        zt::RemoveLeftoverTemporaryFiles(kArchivoConexiones);
     pAvance.Inicializar(static_cast<int>(pSeleccion.Cantidad()));
-    pAvance.MensajeDelProceso(L"Escribiendo Archivo de Conexiones Alvenor");
+    pAvance.MensajeDelProceso(escribir ? L"Escribiendo Archivo de Conexiones Alvenor"
+                                       : L"Comprobando Archivo de Conexiones Alvenor (no se escribe nada)");
     for (std::size_t i = 0; i < pSeleccion.Cantidad(); ++i) {
         if (!pSeleccion.Marcado(i))
             continue;
@@ -34,11 +39,19 @@ void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion
                                                              .servidor = ajustes.servidor,
                                                              .baseDatos = ajustes.baseDatos,
                                                              .parametros = parametros});
+        pAvance.SeccionGenerada(seccion);
         lineas.insert(lineas.end(), std::make_move_iterator(seccion.begin()),
                       std::make_move_iterator(seccion.end()));
+        ++secciones;
         pAvance.ItemActualTerminado();
     }
 
-    pAvance.MensajeDelProceso(L"Guardando Archivo...");
-    zt::SaveLines(kArchivoConexiones, lineas);
+    if (escribir) {
+        pAvance.MensajeDelProceso(L"Guardando Archivo...");
+        zt::SaveLines(kArchivoConexiones, lineas);
+    } else {
+        pAvance.MensajeDelProceso(L"Comprobando que el archivo se pueda guardar...");
+        zt::CheckSaveLines(kArchivoConexiones);
+    }
+    return secciones;
 }

@@ -50,6 +50,14 @@ void TakeTargetName(TemporaryFile& temporary, const std::wstring& target) {
     temporary.Placed();
 }
 
+// The checks that come before any write; true when there is an old file to replace.
+bool CheckSaveable(const std::wstring& path, const std::wstring& backup) {
+    const bool replacing = CheckReplaceable(path);
+    if (replacing)
+        CheckReplaceable(backup);
+    return replacing;
+}
+
 } // namespace
 
 std::string EncodeLines(const std::vector<std::wstring>& lines, unsigned codePage) {
@@ -76,10 +84,8 @@ void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines)
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer) {
     const std::string bytes = EncodeLines(lines, GetACP());
     RemoveLeftoverTemporaryFiles(path);
-    const bool replacing = CheckReplaceable(path);
     const std::wstring backup = path + L".bak";
-    if (replacing)
-        CheckReplaceable(backup);
+    const bool replacing = CheckSaveable(path, backup);
 
     TemporaryFile temporary(path);
     if (!writer.WriteAll(temporary.Handle(), bytes) || !FlushFileBuffers(temporary.Handle()) ||
@@ -89,6 +95,10 @@ void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines,
         ReplaceKeepingBackup(temporary, path, backup, writer);
     else
         TakeTargetName(temporary, path);
+}
+
+void CheckSaveLines(const std::wstring& path) {
+    CheckSaveable(path, path + L".bak");
 }
 
 } // namespace zt

@@ -22,4 +22,9 @@ std::string EncodeLines(const std::vector<std::wstring>& lines, unsigned codePag
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines);
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer);
 
+// The checks that SaveLines makes before it writes, alone, for a run that writes nothing: the folder
+// exists, and the target and (when there is a target) its backup could be replaced. Raises the
+// EFCreateError that SaveLines would raise for them; creates, changes and removes nothing.
+void CheckSaveLines(const std::wstring& path);
+
 } // namespace zt
