@@ -93,27 +93,34 @@ TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgum
 
 std::wstring TextoDeUso() {
     return zt::FormatS(
-        L"Uso: ZtGnImcon [/importar [/servidor=NOMBRE] [/basedatos=NOMBRE] [/registro=ARCHIVO]]\r\n"
+        L"Uso: ZtGnImcon [/importar | /comprobar] [/servidor=NOMBRE] [/basedatos=NOMBRE] [/registro=ARCHIVO] "
+        L"[/resumen=ARCHIVO]\r\n"
         L"\r\n"
         L"Sin argumentos abre la ventana.\r\n"
         L"\r\n"
         L"/importar\tgenera C:\\zentor\\version\\Conexiones.ini sin ventanas, con todos los alias del "
         L"mismo tipo de controlador que Zentor7.\r\n"
+        L"/comprobar\thace lo mismo que /importar sin escribir nada: registra las secciones que escribiría "
+        L"y termina con el código que daría /importar.\r\n"
         L"/servidor=NOMBRE\tel servidor de todos los alias (no se usa con ORACLE).\r\n"
         L"/basedatos=NOMBRE\tla base de datos de todos los alias.\r\n"
         L"/registro=ARCHIVO\tagrega a ARCHIVO (UTF-8) una línea por paso, con fecha y hora.\r\n"
+        L"/resumen=ARCHIVO\tagrega a ARCHIVO una línea por ejecución, con campos separados por \";\" para "
+        L"una "
+        L"hoja de cálculo; varias estaciones pueden compartirlo.\r\n"
         L"/?\tmuestra esta ayuda.\r\n"
         L"\r\n"
         L"Con PostgreSQL, /servidor y /basedatos son obligatorios.\r\n"
         L"\r\n"
         L"Códigos de salida:\r\n"
-        L"%s\tarchivo generado\r\n"
+        L"%s\tarchivo generado (con /comprobar: se generaría)\r\n"
         L"%s\tlínea de comandos incorrecta, registro inaccesible, o /?\r\n"
         L"%s\tmotor de base de datos no encontrado o no iniciado\r\n"
         L"%s\tla validación rechazó la importación\r\n"
         L"%s\tel archivo no se escribió (el anterior queda como estaba)\r\n"
-        L"%s\totra importación en curso en esta estación",
+        L"%s\totra importación en curso en esta estación\r\n"
+        L"%s\ttrabajo hecho, pero no se pudo escribir el resumen",
         {zt::IntToStr(kSalidaArchivoGenerado), zt::IntToStr(kSalidaLineaDeComandos),
          zt::IntToStr(kSalidaMotor), zt::IntToStr(kSalidaRechazada), zt::IntToStr(kSalidaArchivoNoEscrito),
-         zt::IntToStr(kSalidaCorridaEnCurso)});
+         zt::IntToStr(kSalidaCorridaEnCurso), zt::IntToStr(kSalidaResumenNoEscrito)});
 }

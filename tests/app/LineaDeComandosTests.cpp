@@ -19,6 +19,7 @@ struct Caso {
     std::optional<std::wstring> baseDatos = std::nullopt;
     std::optional<std::wstring> registro = std::nullopt;
     std::wstring error = {};
+    std::optional<std::wstring> resumen = std::nullopt;
 };
 
 TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
@@ -33,6 +34,14 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          L"C:\\r y r\\run.log"},
         // Values are kept as given: the checks trim them, an empty one is theirs to refuse.
         {{L"/importar", L"/servidor=", L"/basedatos=  x "}, TModo::Importar, L"", L"  x "},
+        {{L"-Comprobar", L"/resumen=\\\\srv\\migra\\resumen.csv", L"/basedatos=D"},
+         TModo::Comprobar,
+         {},
+         L"D",
+         {},
+         {},
+         L"\\\\srv\\migra\\resumen.csv"},
+        {{L"/importar", L"/RESUMEN=r.csv"}, TModo::Importar, {}, {}, {}, {}, L"r.csv"},
         {{L"/?"}, TModo::Ayuda},
         {{L"/importar", L"-?", L"/desconocido"}, TModo::Ayuda},
         {{L"/importar", L"/rapido"}, TModo::Incorrecta, {}, {}, {}, L"modificador desconocido: \"/rapido\""},
@@ -60,6 +69,38 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          {},
          L"\"/registro\" necesita la ruta de un archivo"},
         {{L"/importarlo"}, TModo::Incorrecta, {}, {}, {}, L"modificador desconocido: \"/importarlo\""},
+        {{L"/comprobar", L"/importar"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"/importar y /comprobar no se usan juntos"},
+        {{L"/importar", L"/comprobar"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"/importar y /comprobar no se usan juntos"},
+        {{L"/comprobar", L"-COMPROBAR"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"modificador repetido: \"/comprobar\""},
+        {{L"/comprobar=si"}, TModo::Incorrecta, {}, {}, {}, L"\"/comprobar\" no lleva valor"},
+        {{L"/comprobar", L"/resumen=\t"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"\"/resumen\" necesita la ruta de un archivo"},
+        {{L"/comprobar", L"/resumen=a", L"/resumen=b"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"modificador repetido: \"/resumen\"",
+         L"a"},
         // The log is kept from a bad line, so that the line can be logged; the first fault is the one told.
         {{L"/registro=C:\\run.log", L"/x", L"/y"},
          TModo::Incorrecta,
@@ -67,12 +108,13 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          {},
          L"C:\\run.log",
          L"modificador desconocido: \"/x\""},
-        {{L"/servidor=S", L"/registro=C:\\run.log"},
+        {{L"/servidor=S", L"/registro=C:\\run.log", L"/resumen=C:\\r.csv"},
          TModo::Incorrecta,
          L"S",
          {},
          L"C:\\run.log",
-         L"/servidor, /basedatos y /registro solo se usan con /importar"},
+         L"/servidor, /basedatos, /registro y /resumen solo se usan con /importar o /comprobar",
+         L"C:\\r.csv"},
     };
     for (const Caso& c : casos) {
         std::wstring linea;
@@ -85,6 +127,7 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
         EXPECT_EQ(leida.baseDatos, c.baseDatos);
         EXPECT_EQ(leida.registro, c.registro);
         EXPECT_EQ(leida.error, c.error);
+        EXPECT_EQ(leida.resumen, c.resumen);
     }
 }
 
