@@ -11,6 +11,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
 #include "runtime/Format.h"
+#include "runtime/LineBreaks.h"
 #include "ui/MessageBox.h"
 #include "versioninfo/VersionInfo.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-// How a dry run logs each line that the file would hold.
+// How a dry run logs each line that the file would hold (on one line, as every text of the log).
 constexpr const wchar_t* kPrefijoDeLineaComprobada = L"Se escribiría: ";
 
 // Which part of the run a failure interrupts decides its exit code.
@@ -61,7 +62,7 @@ public:
     void MotorDetectado(int pMotor, const std::wstring& pDriver) override {
         motor_ = pMotor;
         registro_.Escribir(std::wstring(L"Motor detectado: ") + NombreDelMotor(pMotor) +
-                           L" (tipo de controlador de Zentor7: " + pDriver + L")");
+                           L" (tipo de controlador de Zentor7: " + zt::OneLine(pDriver) + L")");
     }
     void AliasEncontrado(const std::wstring& pAlias) override { alias_.push_back(pAlias); }
 
@@ -100,18 +101,23 @@ public:
 
     void Inicializar(int) override {}
     void MensajeDelProceso(const std::wstring& Value) override { registro_.Escribir(Value); }
-    void NombreItemActual(const std::wstring& Value) override { registro_.Escribir(Value); }
+    // The alias name that it carries on one line.
+    void NombreItemActual(const std::wstring& Value) override { registro_.Escribir(zt::OneLine(Value)); }
     void ItemActualTerminado() override {}
     void SeccionGenerada(const std::vector<std::wstring>& pLineas) override {
+        ++secciones_;
         if (!conSecciones_)
             return;
         for (const std::wstring& linea : pLineas)
-            registro_.Escribir(kPrefijoDeLineaComprobada + linea);
+            registro_.Escribir(kPrefijoDeLineaComprobada + zt::OneLine(linea));
     }
+
+    std::size_t Secciones() const { return secciones_; }
 
 private:
     TRegistro& registro_;
     const bool conSecciones_;
+    std::size_t secciones_ = 0;
 };
 
 // How a run ended, for the log's last line and the summary.
@@ -161,8 +167,8 @@ void RegistrarAjustes(TRegistro& pRegistro, const TAjustesDeSeccion& pAjustes,
         return;
     std::wstring texto = L"Nuevos parámetros:";
     if (pAjustes.motor != kMotorOracle)
-        texto += L" servidor \"" + pAjustes.servidor + L"\",";
-    pRegistro.Escribir(texto + L" base de datos \"" + pAjustes.baseDatos + L"\"");
+        texto += L" servidor \"" + zt::OneLine(pAjustes.servidor) + L"\",";
+    pRegistro.Escribir(texto + L" base de datos \"" + zt::OneLine(pAjustes.baseDatos) + L"\"");
 }
 
 TDesenlace Fallo(int pCodigo, const std::wstring& pMensaje, TRegistro& pRegistro) {
@@ -204,8 +210,9 @@ TDesenlace TrabajoSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistr
 
         fase = TFase::Generacion;
         TAvanceEnRegistro avance(pRegistro, comprobar);
-        secciones = GenerarConexiones(TSeleccionFija(descubrimiento.Alias(), ajustes), avance,
-                                      comprobar ? TGuardado::SoloComprobar : TGuardado::Escribir);
+        GenerarConexiones(TSeleccionFija(descubrimiento.Alias(), ajustes), avance,
+                          comprobar ? TGuardado::SoloComprobar : TGuardado::Escribir);
+        secciones = avance.Secciones();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         TDesenlace desenlace = Fallo(CodigoDelError(fase, error), MensajeDelError(error), pRegistro);
@@ -245,7 +252,7 @@ std::wstring ArgumentosComoTexto(const std::vector<std::wstring>& pArgumentos) {
         if (!texto.empty())
             texto += L' ';
         const bool citar = argumento.empty() || argumento.find_first_of(L" \t") != std::wstring::npos;
-        texto += citar ? L"\"" + argumento + L"\"" : argumento;
+        texto += citar ? L"\"" + zt::OneLine(argumento) + L"\"" : zt::OneLine(argumento);
     }
     return texto;
 }

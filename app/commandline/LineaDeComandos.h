@@ -19,8 +19,8 @@ struct TLineaDeComandos {
 
 // pArgumentos without the program's own name. /? anywhere asks for the usage; otherwise the first
 // fault makes the line bad: an argument that is not a switch, an unknown switch, a value missing or
-// not expected, a switch given twice, /importar beside /comprobar, an empty log or summary path, or
-// switches without either.
+// not expected, a switch given twice, /importar beside /comprobar, an empty log or summary path, a server
+// or database that holds a line break once trimmed, or switches without /importar or /comprobar.
 TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgumentos);
 
 // The usage, as the /? box shows it.

@@ -48,9 +48,8 @@ protected:
 // run: nothing is created, changed or removed, not even what killed runs left).
 enum class TGuardado { Escribir, SoloComprobar };
 
-// Writes kArchivoConexiones, or checks that it could be written, and returns the number of sections.
-// The file is replaced only by a complete run: an error (an alias whose parameters cannot be read, a
-// file that cannot be created or written) leaves the old file as it was. A dry run raises the same
-// errors, but for a write that fails on the way (a full disk).
-std::size_t GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
-                              TGuardado pGuardado = TGuardado::Escribir);
+// Writes kArchivoConexiones, or checks that it could be written. The file is replaced only by a complete run:
+// an error (an alias whose parameters cannot be read, a file that cannot be created or written) leaves the
+// old file as it was. A dry run raises the same errors, but for a write that fails on the way (a full disk).
+void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
+                       TGuardado pGuardado = TGuardado::Escribir);
