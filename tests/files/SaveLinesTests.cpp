@@ -330,6 +330,46 @@ TEST_F(SaveLinesTest, AReplacementThatFailsLeavesTheOldFileInPlace) {
     EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"Conexiones.ini"});
 }
 
+// Stands in for a replacement that another check (a dry run's) gets in the way of a few times before it
+// lets go; `times` of -1: it never lets go.
+class HeldForAWhile final : public SystemFileWriter {
+public:
+    HeldForAWhile(DWORD error, int times) : error_(error), times_(times) {}
+    bool Replace(const std::wstring& target, const std::wstring& replacement,
+                 const std::wstring& backup) const override {
+        ++attempts;
+        if (times_ < 0 || attempts <= times_) {
+            SetLastError(error_);
+            return false;
+        }
+        return SystemFileWriter::Replace(target, replacement, backup);
+    }
+    mutable int attempts = 0;
+
+private:
+    DWORD error_;
+    int times_;
+};
+
+TEST_F(SaveLinesTest, AReplacementHeldUpForAMomentIsTriedAgain) {
+    for (const DWORD error : {DWORD{ERROR_SHARING_VIOLATION}, DWORD{ERROR_UNABLE_TO_REMOVE_REPLACED}}) {
+        SCOPED_TRACE(error);
+        WriteOldFiles();
+        const HeldForAWhile briefly(error, 3);
+        SaveLines(target, kSection, briefly);
+        EXPECT_EQ(briefly.attempts, 4);
+        EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+        EXPECT_EQ(ReadBytes(backup), oldBytes);
+
+        // Held for longer than a moment: refused, both files as they were.
+        WriteOldFiles();
+        const HeldForAWhile forGood(error, -1);
+        ExpectCreateError(target, error, forGood);
+        EXPECT_GT(forGood.attempts, 1);
+        ExpectUntouched();
+    }
+}
+
 // Looks at the folder while the text is being written.
 class WatchingWriter final : public SystemFileWriter {
 public:
