@@ -1,4 +1,4 @@
-#include "app/CorridaUnica.h"
+#include "app/job/CorridaUnica.h"
 
 TCorridaUnica::TCorridaUnica() : mutex_(CreateMutexW(nullptr, FALSE, kNombreCorridaUnica)) {
     // No handle at all (access denied: another user's run holds it) counts as a run under way.

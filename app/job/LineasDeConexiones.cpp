@@ -1,18 +1,19 @@
-#include "app/LineasDeConexiones.h"
+#include "app/job/LineasDeConexiones.h"
 
-#include "app/SaltosDeLinea.h"
-#include "app/SeccionAlias.h"
+#include "app/job/SaltosDeLinea.h"
+#include "app/job/SeccionAlias.h"
 
 #include <iterator>
 
 std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion,
                                              TAvanceDeImportacion& pAvance,
-                                             const TLecturaDeParametros& pLeerParametros) {
+                                             const TLecturaDeParametros& pLeerParametros,
+                                             const std::wstring& pMensaje) {
     std::vector<std::wstring> lineas;
     zt::StringList parametros;
 
     pAvance.Inicializar(static_cast<int>(pSeleccion.Cantidad()));
-    pAvance.MensajeDelProceso(L"Escribiendo Archivo de Conexiones Alvenor");
+    pAvance.MensajeDelProceso(pMensaje);
     for (std::size_t i = 0; i < pSeleccion.Cantidad(); ++i) {
         if (!pSeleccion.Marcado(i))
             continue;
@@ -32,6 +33,7 @@ std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion
                                                              .servidor = ajustes.servidor,
                                                              .baseDatos = ajustes.baseDatos,
                                                              .parametros = parametros});
+        pAvance.SeccionGenerada(seccion);
         lineas.insert(lineas.end(), std::make_move_iterator(seccion.begin()),
                       std::make_move_iterator(seccion.end()));
         pAvance.ItemActualTerminado();

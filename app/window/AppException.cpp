@@ -1,6 +1,6 @@
 // The application-wide error handler: every error that escapes a handler goes to the external
 // error-display module, with the main window as owner.
-#include "app/UGnImcon.h"
+#include "app/window/UGnImcon.h"
 #include "platform/errormodule/ErrorModule.h"
 #include "ui/Application.h"
 

@@ -1,6 +1,6 @@
 // Alias discovery into the main window: the engine on RdgTipMoto, every alias found listed and ticked.
-#include "app/Descubrimiento.h"
-#include "app/UGnImcon.h"
+#include "app/job/Descubrimiento.h"
+#include "app/window/UGnImcon.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/SalidaDeConsola.h"
+#include "app/commandline/SalidaDeConsola.h"
 
 #include "runtime/CodePages.h"
 

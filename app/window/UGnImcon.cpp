@@ -1,6 +1,6 @@
-#include "app/UGnImcon.h"
+#include "app/window/UGnImcon.h"
 
-#include "app/LayoutGnImcon.h"
+#include "app/window/LayoutGnImcon.h"
 
 std::unique_ptr<TFrmGnImcon> FrmGnImcon;
 

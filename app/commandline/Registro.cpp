@@ -1,4 +1,4 @@
-#include "app/Registro.h"
+#include "app/commandline/Registro.h"
 
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "app/SaltosDeLinea.h"
+#include "app/job/SaltosDeLinea.h"
 
 #include "runtime/Exceptions.h"
 #include "runtime/LineBreaks.h"

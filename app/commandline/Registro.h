@@ -1,7 +1,7 @@
 #pragma once
 // The log of an unattended run: one event a line, stamped with the local date and time, appended in
 // UTF-8 to the file that /registro names, and shown on the console the program was started from.
-#include "app/SalidaDeConsola.h"
+#include "app/commandline/SalidaDeConsola.h"
 
 #include <string>
 #include <string_view>

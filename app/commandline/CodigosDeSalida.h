@@ -1,5 +1,6 @@
 #pragma once
-// The exit codes of an unattended run (/importar): 0 only when the file was written, one code for
+// The exit codes of an unattended run (/importar, or the dry run /comprobar, which ends with the code that
+// /importar would have ended with): 0 only when the file was written (would be written), one code for
 // each kind of failure. The window's own run ends with 0 once the window is closed.
 inline constexpr int kSalidaArchivoGenerado = 0;
 // Unknown or malformed switches, /? (the usage shown, nothing imported), or a log that cannot be opened.
@@ -13,3 +14,6 @@ inline constexpr int kSalidaRechazada = 4;
 inline constexpr int kSalidaArchivoNoEscrito = 5;
 // Another run is under way on this workstation.
 inline constexpr int kSalidaCorridaEnCurso = 6;
+// The job was done (the file written, or a dry run that found nothing against it), but its line could
+// not be added to the summary (/resumen) within the wait.
+inline constexpr int kSalidaResumenNoEscrito = 7;

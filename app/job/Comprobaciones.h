@@ -5,7 +5,7 @@
 #include <string_view>
 
 struct TDatosAComprobar {
-    int motor = -1;                   // the engine index (app/Motores.h)
+    int motor = -1;                   // the engine index (app/job/Motores.h)
     bool nuevosParametros = false;    // the override of server and database is on
     std::wstring_view servidor = {};  // untrimmed
     std::wstring_view baseDatos = {}; // untrimmed

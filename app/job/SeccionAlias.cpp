@@ -1,7 +1,7 @@
-#include "app/SeccionAlias.h"
+#include "app/job/SeccionAlias.h"
 
-#include "app/Motores.h"
-#include "app/SaltosDeLinea.h"
+#include "app/job/Motores.h"
+#include "app/job/SaltosDeLinea.h"
 #include "runtime/Text.h"
 
 namespace {

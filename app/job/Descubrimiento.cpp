@@ -1,6 +1,6 @@
-#include "app/Descubrimiento.h"
+#include "app/job/Descubrimiento.h"
 
-#include "app/Motores.h"
+#include "app/job/Motores.h"
 #include "platform/catalogue/AliasCatalogue.h"
 #include "runtime/Exceptions.h"
 #include "runtime/StringList.h"

@@ -1,8 +1,9 @@
 #pragma once
 // The program started with arguments: the usage box for /?, otherwise a run without any window and
-// without the error module, its events logged and its outcome in the exit code (app/CodigosDeSalida.h).
-#include "app/GeneracionConexiones.h"
-#include "app/LineaDeComandos.h"
+// without the error module, its events logged and its outcome in the exit code
+// (app/commandline/CodigosDeSalida.h).
+#include "app/commandline/LineaDeComandos.h"
+#include "app/job/GeneracionConexiones.h"
 
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 // and how the progress is shown, is up to the caller.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 inline constexpr const wchar_t* kArchivoConexiones = L"C:\\zentor\\version\\Conexiones.ini";
 
@@ -36,11 +37,19 @@ public:
     // Announces the next ticked alias; the window handles pending messages here.
     virtual void NombreItemActual(const std::wstring& Value) = 0;
     virtual void ItemActualTerminado() = 0;
+    // The lines of the alias just announced, as they go into the file; only a log shows them.
+    virtual void SeccionGenerada(const std::vector<std::wstring>&) {}
 
 protected:
     ~TAvanceDeImportacion() = default;
 };
 
-// Writes kArchivoConexiones. The file is replaced only by a complete run: an error (an alias whose
-// parameters cannot be read, a file that cannot be created or written) leaves the old file as it was.
-void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance);
+// What a run does once every section is built: write the file, or only make the save's checks (a dry
+// run: nothing is created, changed or removed, not even what killed runs left).
+enum class TGuardado { Escribir, SoloComprobar };
+
+// Writes kArchivoConexiones, or checks that it could be written. The file is replaced only by a complete run:
+// an error (an alias whose parameters cannot be read, a file that cannot be created or written) leaves the
+// old file as it was. A dry run raises the same errors, but for a write that fails on the way (a full disk).
+void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
+                       TGuardado pGuardado = TGuardado::Escribir);

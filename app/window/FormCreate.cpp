@@ -1,5 +1,5 @@
 // The main window's creation handler: error handler first, then the caption, then alias discovery.
-#include "app/UGnImcon.h"
+#include "app/window/UGnImcon.h"
 #include "runtime/ExecutableFileName.h"
 #include "ui/Application.h"
 #include "versioninfo/VersionInfo.h"

@@ -1,6 +1,6 @@
 // The override of server and database, and the checks that guard a generation.
-#include "app/Comprobaciones.h"
-#include "app/UGnImcon.h"
+#include "app/job/Comprobaciones.h"
+#include "app/window/UGnImcon.h"
 
 void TFrmGnImcon::ChkNewParamClick(zt::ui::Control&) {
     // With PostgreSQL the override cannot be switched off: ticking it again re-enters this handler.

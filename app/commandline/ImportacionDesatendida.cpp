@@ -1,11 +1,12 @@
-#include "app/ImportacionDesatendida.h"
+#include "app/commandline/ImportacionDesatendida.h"
 
-#include "app/CodigosDeSalida.h"
-#include "app/Comprobaciones.h"
-#include "app/CorridaUnica.h"
-#include "app/Descubrimiento.h"
-#include "app/Motores.h"
-#include "app/Registro.h"
+#include "app/commandline/CodigosDeSalida.h"
+#include "app/commandline/Registro.h"
+#include "app/commandline/Resumen.h"
+#include "app/job/Comprobaciones.h"
+#include "app/job/CorridaUnica.h"
+#include "app/job/Descubrimiento.h"
+#include "app/job/Motores.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
@@ -16,9 +17,13 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <typeinfo>
 
 namespace {
+
+// How a dry run logs each line that the file would hold (on one line, as every text of the log).
+constexpr const wchar_t* kPrefijoDeLineaComprobada = L"Se escribiría: ";
 
 // Which part of the run a failure interrupts decides its exit code.
 enum class TFase { Motor, Preparacion, Generacion };
@@ -61,13 +66,14 @@ public:
     }
     void AliasEncontrado(const std::wstring& pAlias) override { alias_.push_back(pAlias); }
 
-    int Motor() const { return motor_; }
+    // Empty until Zentor7's driver type is known.
+    std::optional<int> Motor() const { return motor_; }
     const std::vector<std::wstring>& Alias() const { return alias_; }
 
 private:
     TRegistro& registro_;
     TFase& fase_;
-    int motor_ = -1;
+    std::optional<int> motor_;
     std::vector<std::wstring> alias_;
 };
 
@@ -87,19 +93,39 @@ private:
     const TAjustesDeSeccion ajustes_;
 };
 
-// The progress dialog's texts, as log lines.
+// The progress dialog's texts, as log lines; in a dry run also every line that the file would hold.
 class TAvanceEnRegistro final : public TAvanceDeImportacion {
 public:
-    explicit TAvanceEnRegistro(TRegistro& pRegistro) : registro_(pRegistro) {}
+    TAvanceEnRegistro(TRegistro& pRegistro, bool pConSecciones)
+        : registro_(pRegistro), conSecciones_(pConSecciones) {}
 
     void Inicializar(int) override {}
     void MensajeDelProceso(const std::wstring& Value) override { registro_.Escribir(Value); }
     // The alias name that it carries on one line.
     void NombreItemActual(const std::wstring& Value) override { registro_.Escribir(zt::OneLine(Value)); }
     void ItemActualTerminado() override {}
+    void SeccionGenerada(const std::vector<std::wstring>& pLineas) override {
+        ++secciones_;
+        if (!conSecciones_)
+            return;
+        for (const std::wstring& linea : pLineas)
+            registro_.Escribir(kPrefijoDeLineaComprobada + zt::OneLine(linea));
+    }
+
+    std::size_t Secciones() const { return secciones_; }
 
 private:
     TRegistro& registro_;
+    const bool conSecciones_;
+    std::size_t secciones_ = 0;
+};
+
+// How a run ended, for the log's last line and the summary.
+struct TDesenlace {
+    int codigo = kSalidaLineaDeComandos;
+    std::wstring mensaje;      // the file's path, or the error's message
+    std::wstring motor;        // empty until the engine is detected
+    std::size_t secciones = 0; // written, or that would be written
 };
 
 // The error's message as the window's error handler would have been handed it.
@@ -145,20 +171,34 @@ void RegistrarAjustes(TRegistro& pRegistro, const TAjustesDeSeccion& pAjustes,
     pRegistro.Escribir(texto + L" base de datos \"" + zt::OneLine(pAjustes.baseDatos) + L"\"");
 }
 
-int ImportarSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistro) {
-    const TCorridaUnica corrida;
-    if (!corrida.Tomada()) {
-        pRegistro.Escribir(std::wstring(L"Error: ") + kMensajeCorridaEnCurso);
-        return kSalidaCorridaEnCurso;
+TDesenlace Fallo(int pCodigo, const std::wstring& pMensaje, TRegistro& pRegistro) {
+    pRegistro.Escribir(L"Error: " + pMensaje);
+    TDesenlace desenlace;
+    desenlace.codigo = pCodigo;
+    desenlace.mensaje = pMensaje;
+    return desenlace;
+}
+
+// The job without a window: the same discovery, checks and generation as the window's, every alias
+// ticked. A dry run takes no workstation guard (it writes nothing, so it may run beside an import) and
+// makes the save's checks instead of the save.
+TDesenlace TrabajoSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistro) {
+    const bool comprobar = pLinea.modo == TModo::Comprobar;
+    std::optional<TCorridaUnica> corrida;
+    if (!comprobar) {
+        corrida.emplace();
+        if (!corrida->Tomada())
+            return Fallo(kSalidaCorridaEnCurso, kMensajeCorridaEnCurso, pRegistro);
     }
     TFase fase = TFase::Motor;
+    TDescubrimientoEnRegistro descubrimiento(pRegistro, fase);
+    std::size_t secciones = 0;
     try {
-        TDescubrimientoEnRegistro descubrimiento(pRegistro, fase);
         DescubrirAlias(descubrimiento);
-        pRegistro.Escribir(L"Alias a importar: " +
+        pRegistro.Escribir((comprobar ? L"Alias a comprobar: " : L"Alias a importar: ") +
                            zt::IntToStr(static_cast<long long>(descubrimiento.Alias().size())));
 
-        const TAjustesDeSeccion ajustes = AjustesDesatendidos(descubrimiento.Motor(), pLinea);
+        const TAjustesDeSeccion ajustes = AjustesDesatendidos(descubrimiento.Motor().value_or(-1), pLinea);
         RegistrarAjustes(pRegistro, ajustes, pLinea);
         if (const std::optional<TRechazo> rechazo =
                 ComprobarDatos({.motor = ajustes.motor,
@@ -169,15 +209,25 @@ int ImportarSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistro) {
             throw zt::Exception(rechazo->mensaje);
 
         fase = TFase::Generacion;
-        TAvanceEnRegistro avance(pRegistro);
-        GenerarConexiones(TSeleccionFija(descubrimiento.Alias(), ajustes), avance);
+        TAvanceEnRegistro avance(pRegistro, comprobar);
+        GenerarConexiones(TSeleccionFija(descubrimiento.Alias(), ajustes), avance,
+                          comprobar ? TGuardado::SoloComprobar : TGuardado::Escribir);
+        secciones = avance.Secciones();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        pRegistro.Escribir(L"Error: " + MensajeDelError(error));
-        return CodigoDelError(fase, error);
+        TDesenlace desenlace = Fallo(CodigoDelError(fase, error), MensajeDelError(error), pRegistro);
+        if (descubrimiento.Motor())
+            desenlace.motor = NombreDelMotor(*descubrimiento.Motor());
+        return desenlace;
     }
-    pRegistro.Escribir(std::wstring(L"Archivo de Conexiones generado en la ruta: ") + kArchivoConexiones);
-    return kSalidaArchivoGenerado;
+    pRegistro.Escribir((comprobar ? L"Comprobación correcta: el Archivo de Conexiones se puede generar en la "
+                                    L"ruta: "
+                                  : L"Archivo de Conexiones generado en la ruta: ") +
+                       std::wstring(kArchivoConexiones));
+    return {.codigo = kSalidaArchivoGenerado,
+            .mensaje = kArchivoConexiones,
+            .motor = NombreDelMotor(descubrimiento.Motor().value_or(-1)),
+            .secciones = secciones};
 }
 
 std::wstring Version() {
@@ -207,6 +257,34 @@ std::wstring ArgumentosComoTexto(const std::vector<std::wstring>& pArgumentos) {
     return texto;
 }
 
+std::wstring NombreDelUsuario() {
+    wchar_t nombre[257] = {};
+    DWORD largo = 257;
+    return GetUserNameW(nombre, &largo) ? std::wstring(nombre) : std::wstring();
+}
+
+const wchar_t* NombreDelModo(TModo pModo) {
+    return pModo == TModo::Importar ? L"importar" : pModo == TModo::Comprobar ? L"comprobar" : L"";
+}
+
+// Appends the run's line to the summary. A line that cannot be written is logged, and turns a job that
+// was done into its own exit code; a job that failed keeps its code.
+int Resumir(const std::wstring& pRuta, TCorridaResumida pCorrida, TRegistro& pRegistro) {
+    GetLocalTime(&pCorrida.hora);
+    try {
+        AgregarAlResumen(pRuta, LineaDeResumen(pCorrida), kEsperaDelResumen, [&] {
+            pRegistro.Escribir(
+                L"El resumen \"" + pRuta + L"\" está en uso por otro programa: se reintenta durante " +
+                zt::IntToStr(std::chrono::duration_cast<std::chrono::seconds>(kEsperaDelResumen).count()) +
+                L" s");
+        });
+    } catch (const zt::Exception& e) {
+        pRegistro.Escribir(L"Error: " + e.Message());
+        return pCorrida.codigo == kSalidaArchivoGenerado ? kSalidaResumenNoEscrito : pCorrida.codigo;
+    }
+    return pCorrida.codigo;
+}
+
 int Ejecutar(const std::vector<std::wstring>& pArgumentos) {
     const TLineaDeComandos linea = AnalizarLineaDeComandos(pArgumentos);
     if (linea.modo == TModo::Ayuda) {
@@ -216,24 +294,43 @@ int Ejecutar(const std::vector<std::wstring>& pArgumentos) {
     }
 
     TRegistro registro;
-    const std::wstring inicio = L"Inicio: ZtGnImcon " + Version() + L" en " + NombreDelEquipo() +
-                                L"; argumentos: " + ArgumentosComoTexto(pArgumentos);
+    const std::wstring version = Version();
+    const std::wstring equipo = NombreDelEquipo();
+    const std::wstring inicio = L"Inicio: ZtGnImcon " + version + L" en " + equipo + L"; argumentos: " +
+                                ArgumentosComoTexto(pArgumentos);
+    TDesenlace desenlace;
+    bool registroAbierto = true;
     if (linea.registro) {
         try {
             registro.AbrirArchivo(*linea.registro);
         } catch (const zt::Exception& e) {
-            registro.Escribir(inicio);
-            registro.Escribir(L"Error: " + e.Message());
-            registro.Escribir(L"Fin: código de salida " + zt::IntToStr(kSalidaLineaDeComandos));
-            return kSalidaLineaDeComandos;
+            registroAbierto = false;
+            registro.Escribir(inicio); // the console still says why
+            desenlace = Fallo(kSalidaLineaDeComandos, e.Message(), registro);
         }
     }
-    registro.Escribir(inicio);
-    int codigo = kSalidaLineaDeComandos;
-    if (linea.modo == TModo::Incorrecta)
-        registro.Escribir(L"Línea de comandos incorrecta: " + linea.error + L". Use /? para ver el uso.");
-    else
-        codigo = ImportarSinVentana(linea, registro);
+    if (registroAbierto) {
+        registro.Escribir(inicio);
+        if (linea.modo == TModo::Incorrecta) {
+            desenlace.mensaje =
+                L"Línea de comandos incorrecta: " + linea.error + L". Use /? para ver el uso.";
+            registro.Escribir(desenlace.mensaje);
+        } else
+            desenlace = TrabajoSinVentana(linea, registro);
+    }
+
+    int codigo = desenlace.codigo;
+    if (linea.resumen)
+        codigo = Resumir(*linea.resumen,
+                         {.equipo = equipo,
+                          .usuario = NombreDelUsuario(),
+                          .version = version,
+                          .modo = NombreDelModo(linea.modo),
+                          .motor = desenlace.motor,
+                          .alias = desenlace.secciones,
+                          .codigo = desenlace.codigo,
+                          .mensaje = desenlace.mensaje},
+                         registro);
     registro.Escribir(L"Fin: código de salida " + zt::IntToStr(codigo));
     return codigo;
 }

@@ -1,4 +1,4 @@
-#include "app/LayoutGnImcon.h"
+#include "app/window/LayoutGnImcon.h"
 
 namespace {
 

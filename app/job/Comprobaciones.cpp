@@ -1,6 +1,6 @@
-#include "app/Comprobaciones.h"
+#include "app/job/Comprobaciones.h"
 
-#include "app/Motores.h"
+#include "app/job/Motores.h"
 #include "runtime/Text.h"
 
 std::optional<TRechazo> ComprobarDatos(const TDatosAComprobar& pDatos) {

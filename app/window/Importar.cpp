@@ -1,8 +1,8 @@
 // A click on "&Importar": the checks, then the generation reported in the progress dialog, then the
 // file shown to the user.
-#include "app/CorridaUnica.h"
-#include "app/GeneracionConexiones.h"
-#include "app/UGnImcon.h"
+#include "app/job/CorridaUnica.h"
+#include "app/job/GeneracionConexiones.h"
+#include "app/window/UGnImcon.h"
 #include "platform/files/ShellOpen.h"
 #include "progress/UINFOP50.h"
 #include "ui/MessageBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: alias discovery, the override of server and database, the checks and the
 // generation of the connections file.
-#include "app/Motores.h"
+#include "app/job/Motores.h"
 #include "runtime/Exceptions.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
