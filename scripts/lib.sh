@@ -132,3 +132,22 @@ zt_stop_wine() {
         ZT_XVFB_PID=""
     fi
 }
+
+# What the release needs besides the build (scripts/package and its tests): signing and verifying.
+zt_need_release_packages() {
+    local missing=() pkg
+    for pkg in osslsigncode openssl ca-certificates git; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+}
+
+# The shipped programs alone, in the 32-bit build: what the release archive holds.
+zt_build_shipped() {
+    zt_build_tree "$BUILD32" mingw-w64-i686.cmake --target ZtGnImcon zt_error_display
+}
