@@ -151,3 +151,14 @@ zt_need_release_packages() {
 zt_build_shipped() {
     zt_build_tree "$BUILD32" mingw-w64-i686.cmake --target ZtGnImcon zt_error_display
 }
+
+# The release's own tests (tests/release, README "The release"), on this machine, where the
+# cross-compiler and the signing tools are: two clean clones of the commit packaged and compared, one
+# of them signed and checked, and its signed program run where Windows programs run.
+zt_test_release() {
+    local work="$BUILD/release-test"
+    "$ROOT/tests/release/reproducible.sh" "$work/clones" &&
+        "$ROOT/tests/release/signed.sh" "$work/clones" "$work/signed" &&
+        zt_run_inside "$ROOT/tests/release/run-signed.sh" "$work/signed/firmado" \
+            "$BUILD/bin/engine/IDAPI32.DLL" "$work/signed" "${ZT_PREFIX_DIR:-$BUILD}/wineprefix"
+}
