@@ -7,6 +7,7 @@
 #
 # Usage: signed.sh CLONES_DIR WORK_DIR
 # Leaves the signed archive unpacked in WORK_DIR/firmado, for run-signed.sh to run under Wine.
+# Exits non-zero on any failure.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 [ $# -eq 2 ] || { echo "usage: signed.sh CLONES_DIR WORK_DIR" >&2 && exit 2; }
@@ -55,6 +56,9 @@ refused() {
 }
 refused "could not be signed" --sign "$work/firma.pfx" --password-file "$work/otra-clave.txt"
 refused "does not verify" --sign "$work/hoja-sin-cadena.pfx"
+# A timestamp server that does not answer (nothing listens on this machine's discard port).
+refused "could not be signed" --sign "$work/firma.pfx" --password-file "$work/clave.txt" \
+    --timestamp http://127.0.0.1:9/
 
 package --sign "$work/firma.pfx" --password-file "$work/clave.txt" >signed.log 2>&1 ||
     { tail -n 30 signed.log && echo "FAILED: scripts/package --sign" && exit 1; }
