@@ -10,6 +10,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
 #include "runtime/Format.h"
+#include "runtime/LineBreaks.h"
 #include "ui/MessageBox.h"
 #include "versioninfo/VersionInfo.h"
 
@@ -56,7 +57,7 @@ public:
     void MotorDetectado(int pMotor, const std::wstring& pDriver) override {
         motor_ = pMotor;
         registro_.Escribir(std::wstring(L"Motor detectado: ") + NombreDelMotor(pMotor) +
-                           L" (tipo de controlador de Zentor7: " + pDriver + L")");
+                           L" (tipo de controlador de Zentor7: " + zt::OneLine(pDriver) + L")");
     }
     void AliasEncontrado(const std::wstring& pAlias) override { alias_.push_back(pAlias); }
 
@@ -93,7 +94,8 @@ public:
 
     void Inicializar(int) override {}
     void MensajeDelProceso(const std::wstring& Value) override { registro_.Escribir(Value); }
-    void NombreItemActual(const std::wstring& Value) override { registro_.Escribir(Value); }
+    // The alias name that it carries on one line.
+    void NombreItemActual(const std::wstring& Value) override { registro_.Escribir(zt::OneLine(Value)); }
     void ItemActualTerminado() override {}
 
 private:
@@ -139,8 +141,8 @@ void RegistrarAjustes(TRegistro& pRegistro, const TAjustesDeSeccion& pAjustes,
         return;
     std::wstring texto = L"Nuevos parámetros:";
     if (pAjustes.motor != kMotorOracle)
-        texto += L" servidor \"" + pAjustes.servidor + L"\",";
-    pRegistro.Escribir(texto + L" base de datos \"" + pAjustes.baseDatos + L"\"");
+        texto += L" servidor \"" + zt::OneLine(pAjustes.servidor) + L"\",";
+    pRegistro.Escribir(texto + L" base de datos \"" + zt::OneLine(pAjustes.baseDatos) + L"\"");
 }
 
 int ImportarSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistro) {
@@ -200,7 +202,7 @@ std::wstring ArgumentosComoTexto(const std::vector<std::wstring>& pArgumentos) {
         if (!texto.empty())
             texto += L' ';
         const bool citar = argumento.empty() || argumento.find_first_of(L" \t") != std::wstring::npos;
-        texto += citar ? L"\"" + argumento + L"\"" : argumento;
+        texto += citar ? L"\"" + zt::OneLine(argumento) + L"\"" : zt::OneLine(argumento);
     }
     return texto;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CodigosDeSalida.h"
 #include "runtime/Format.h"
+#include "runtime/LineBreaks.h"
 #include "runtime/Text.h"
 
 #include <string_view>
@@ -16,8 +17,9 @@ struct TModificador {
 constexpr TModificador kModificadores[] = {
     {L"importar", false}, {L"servidor", true}, {L"basedatos", true}, {L"registro", true}};
 
+// Shown on one line: the message goes to the log.
 std::wstring Citado(std::wstring_view texto) {
-    return L"\"" + std::wstring(texto) + L"\"";
+    return L"\"" + zt::OneLine(texto) + L"\"";
 }
 
 // The fault of one argument, recorded in the line; empty when it is fine.
@@ -52,6 +54,9 @@ std::wstring Analizar(const std::wstring& pArgumento, TLineaDeComandos& pLinea, 
     const std::wstring valor(cuerpo.substr(igual + 1));
     if (&destino == &pLinea.registro && zt::Trim(valor).empty())
         return Citado(forma) + L" necesita la ruta de un archivo";
+    // The server and the database go into the connections file, whose lines they cannot break.
+    if (&destino != &pLinea.registro && zt::HasLineBreak(zt::Trim(valor)))
+        return Citado(forma) + L" contiene un salto de línea: " + Citado(valor);
     destino = valor;
     return {};
 }

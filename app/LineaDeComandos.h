@@ -17,7 +17,8 @@ struct TLineaDeComandos {
 
 // pArgumentos without the program's own name. /? anywhere asks for the usage; otherwise the first
 // fault makes the line bad: an argument that is not a switch, an unknown switch, a value missing or
-// not expected, a switch given twice, an empty log path, or switches without /importar.
+// not expected, a switch given twice, an empty log path, a server or database that holds a line break
+// once trimmed, or switches without /importar.
 TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgumentos);
 
 // The usage, as the /? box shows it.

@@ -2,6 +2,7 @@
 
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
+#include "runtime/LineBreaks.h"
 
 #include <cstdio>
 
@@ -16,7 +17,7 @@ std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEvento)
         lineas += sello;
         if (!primera)
             lineas += "  ";
-        lineas += zt::ToCodePage(pEvento.substr(inicio, fin - inicio), CP_UTF8);
+        lineas += zt::ToCodePage(zt::OneLine(pEvento.substr(inicio, fin - inicio)), CP_UTF8);
         lineas += "\r\n";
         if (fin == std::wstring_view::npos)
             break;
@@ -37,7 +38,7 @@ void TRegistro::AbrirArchivo(const std::wstring& pRuta) {
         CreateFileW(pRuta.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (archivo_ == INVALID_HANDLE_VALUE)
-        throw zt::Exception(L"No se puede abrir el registro \"" + pRuta + L"\". " +
+        throw zt::Exception(L"No se puede abrir el registro \"" + zt::OneLine(pRuta) + L"\". " +
                             zt::SysErrorMessage(GetLastError()));
     // A new log starts with the byte-order mark, so that Notepad shows its accents on every Windows.
     LARGE_INTEGER largo{};

@@ -8,7 +8,9 @@
 #include <windows.h>
 
 // One event as its log lines in UTF-8: the stamp "yyyy-mm-dd hh:mm:ss", a blank and the text. A text of
-// several lines keeps them, each under the same stamp, the later ones indented by two blanks.
+// several lines keeps them, each under the same stamp, the later ones indented by two blanks; whatever
+// else a reader might take for a line's end is shown by its code (zt::OneLine), so that every line of
+// the log starts with a stamp. Alias names and values are quoted on one line by the callers.
 std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEvento);
 
 class TRegistro {

@@ -1,6 +1,7 @@
 #include "app/SeccionAlias.h"
 
 #include "app/Motores.h"
+#include "app/SaltosDeLinea.h"
 #include "runtime/Text.h"
 
 namespace {
@@ -18,25 +19,35 @@ const wchar_t* LineaDelDriver(int motor) {
     }
 }
 
-// An edit's text under the override, the named alias parameter without it; trimmed either way.
-std::wstring Valor(const TDatosDeSeccion& datos, std::wstring_view edicion, std::wstring_view parametro) {
-    return zt::Trim(datos.nuevosParametros ? std::wstring(edicion) : datos.parametros.Value(parametro));
+// An edit's text under the override, the named alias parameter without it; trimmed either way, and
+// refused when a line break is left inside.
+std::wstring Valor(const TDatosDeSeccion& datos, TCampoDeSeccion campo, std::wstring_view edicion,
+                   std::wstring_view parametro) {
+    const std::wstring_view origen = datos.nuevosParametros ? std::wstring_view() : parametro;
+    std::wstring valor =
+        zt::Trim(datos.nuevosParametros ? std::wstring(edicion) : datos.parametros.Value(parametro));
+    ExigirUnaLinea(valor, datos.alias, campo, origen);
+    return valor;
 }
 
 } // namespace
 
 std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos) {
+    ExigirUnaLinea(pDatos.alias, pDatos.alias, TCampoDeSeccion::Nombre);
     std::vector<std::wstring> lineas;
     lineas.push_back(L"[" + std::wstring(pDatos.alias) + L"]");
     if (const wchar_t* driver = LineaDelDriver(pDatos.motor))
         lineas.emplace_back(driver);
     // ORACLE sections name their server in the database line.
     if (pDatos.motor != kMotorOracle)
-        lineas.push_back(L"Server=" + Valor(pDatos, pDatos.servidor, L"SERVER NAME"));
+        lineas.push_back(L"Server=" +
+                         Valor(pDatos, TCampoDeSeccion::Servidor, pDatos.servidor, L"SERVER NAME"));
     if (pDatos.nuevosParametros || pDatos.motor == kMotorSqlServer)
-        lineas.push_back(L"DataBase=" + Valor(pDatos, pDatos.baseDatos, L"DATABASE NAME"));
+        lineas.push_back(L"DataBase=" +
+                         Valor(pDatos, TCampoDeSeccion::BaseDatos, pDatos.baseDatos, L"DATABASE NAME"));
     else if (pDatos.motor == kMotorOracle)
-        lineas.push_back(L"DataBase=" + Valor(pDatos, pDatos.baseDatos, L"SERVER NAME"));
+        lineas.push_back(L"DataBase=" +
+                         Valor(pDatos, TCampoDeSeccion::BaseDatos, pDatos.baseDatos, L"SERVER NAME"));
     lineas.emplace_back(L"User_Name=");
     lineas.emplace_back(L"Password=");
     lineas.emplace_back();

@@ -19,5 +19,6 @@ struct TDatosDeSeccion {
 
 // The header, the driver line that the engine selects, the server and database lines that the
 // engine and the override call for (values trimmed), the empty user name and password, and the
-// closing empty line.
+// closing empty line. An alias name or a trimmed value that holds a line break raises instead
+// (app/SaltosDeLinea.h): every line written is one line of the file.
 std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos);

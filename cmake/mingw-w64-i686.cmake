@@ -1,9 +1,25 @@
-# The shipped build: 32-bit Windows, because the workstation's database engine exists only as a
-# 32-bit library. Floating point in SSE2 registers, as the 64-bit test host build has it: x87
-# arithmetic would round intermediate results differently (the progress dialog's times round
-# halves). The stack is realigned where SSE needs it: Windows keeps 32-bit stacks 4-byte aligned.
+# The one Windows build: 32-bit, because the workstation's database engine exists only as a 32-bit
+# library. It ships, and every test runs it under Wine (scripts/test).
+set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(ZT_TRIPLET i686-w64-mingw32)
+
+# The posix-threads variant of MinGW-w64: GoogleTest needs std::mutex, which the win32-threads
+# variant lacks.
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
+
+# Floating point in SSE2 registers: x87 arithmetic rounds intermediate results differently (the
+# progress dialog's times round halves) and is far slower under emulation. The stack is realigned
+# where SSE needs it: Windows keeps 32-bit stacks 4-byte aligned.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
-include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
+
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# CTest runs inside the Wine root (scripts/lib.sh), where this is Wine 10.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/wine)

@@ -54,6 +54,18 @@ bool EndsWithAscii(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && SameAscii(text.substr(text.size() - suffix.size()), suffix);
 }
 
+[[maybe_unused]] std::wstring WithLineBreaks(std::wstring_view text) {
+    std::wstring out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 4) == L"<CR>" || text.substr(i, 4) == L"<LF>") {
+            out += text[i + 1] == L'C' ? L'\r' : L'\n';
+            i += 3;
+        } else
+            out += text[i];
+    }
+    return out;
+}
+
 StoreFailure Malformed(std::size_t lineNumber, std::wstring_view reason) {
     return {kStoreMalformed,
             L"aliases.cfg line " + std::to_wstring(lineNumber) + L": " + std::wstring(reason)};
@@ -126,9 +138,14 @@ std::optional<StoreFailure> AliasStore::Parse(std::string_view utf8, AliasStore&
 
         if (raw.find('\0') != std::string_view::npos)
             return Malformed(lineNumber, L"NUL character");
-        const std::optional<std::wstring> decoded = DecodeUtf8(raw);
+        std::optional<std::wstring> decoded = DecodeUtf8(raw);
         if (!decoded)
             return Malformed(lineNumber, L"not UTF-8 text");
+#ifdef ZT_ENGINE_LINE_BREAK_MARKS
+        // A test build: "<CR>" and "<LF>" stand for what a line of the store cannot hold, as another
+        // engine's configuration can.
+        decoded = WithLineBreaks(*decoded);
+#endif
         const std::wstring_view line = *decoded;
         const std::wstring_view trimmed = TrimWide(line);
         if (trimmed.empty() || trimmed.front() == L';')

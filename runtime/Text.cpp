@@ -1,7 +1,5 @@
 #include "runtime/Text.h"
 
-#include <windows.h>
-
 namespace zt {
 
 std::wstring Trim(std::wstring_view text) {
@@ -24,11 +22,6 @@ std::wstring UpperCaseAscii(std::wstring_view text) {
 
 bool SameTextAscii(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && UpperCaseAscii(a) == UpperCaseAscii(b);
-}
-
-bool SameTextLocale(std::wstring_view a, std::wstring_view b) {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 } // namespace zt

@@ -15,7 +15,7 @@ std::wstring UpperCaseAscii(std::wstring_view text);
 // Equality without regard to the letter case of ASCII letters only.
 bool SameTextAscii(std::wstring_view a, std::wstring_view b);
 
-// Equality under the user locale's case-insensitive string comparison.
+// Equality under the user locale's case-insensitive string comparison (the system's: TextLocale.cpp).
 bool SameTextLocale(std::wstring_view a, std::wstring_view b);
 
 } // namespace zt

@@ -1,20 +1,28 @@
-# Shared by scripts/test, scripts/demo and scripts/screenshots: set-up on a fresh machine,
-# the builds, and a display with Wine that is stopped again by the ids of what was started.
+# Shared by the scripts of this folder: set-up on a fresh machine, the build, and the way Windows
+# programs run here.
+#
+# There is one Windows build, the 32-bit one that ships (BUILD). Its programs run under Wine 10
+# from Debian unstable, in a root made by debootstrap and kept outside the work tree (ZT_CACHE).
+# Whether this machine's kernel runs 32-bit code is asked each time (zt_kernel_runs_32bit): where it
+# does, a script's Windows part runs in that root here (chroot in a private mount namespace); where
+# it does not, or with ZT_EMULATED=1, it runs in an emulated x86-64 machine that boots Debian's own
+# kernel over a disk image of the same root (scripts/vm.sh). Either way the work tree is seen at the
+# same path, so that paths printed on one side are right on the other.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# The shipped programs are 32-bit (BUILD32), as the workstation's engine is. This machine's kernel
-# runs no 32-bit code, so the tests run a 64-bit build of the same sources (BUILD) under 64-bit
-# Wine, and the 32-bit files are checked as files (tests/release).
-BUILD=${ZT_BUILD_DIR:-$ROOT/build}
-BUILD32=${ZT_BUILD32_DIR:-$ROOT/build-i686}
+BUILD=${ZT_BUILD_DIR:-$ROOT/build-i686}
+ZT_CACHE=${ZT_CACHE:-/var/cache/ztgnimcon}
+ZT_WINE_ROOT=$ZT_CACHE/sid-root
+# What the root holds besides Debian's minimal base: Wine and its fonts, the display, the test
+# runner and what the tests call (pefile, the cross objdump of the release check).
+ZT_ROOT_PACKAGES=(wine wine64 fonts-wine xvfb xauth cmake python3 python3-pefile binutils-mingw-w64-i686
+    imagemagick procps util-linux)
 
 zt_need_packages() {
-    local missing=()
-    local pkg
-    for pkg in cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev g++-mingw-w64-x86-64-posix \
-        mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64 fonts-wine xvfb imagemagick xauth clang \
-        libclang-rt-14-dev python3-pefile zlib1g-dev unzip; do
+    local missing=() pkg
+    for pkg in cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev clang \
+        libclang-rt-14-dev python3-pefile zlib1g-dev unzip debootstrap "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -26,102 +34,184 @@ zt_need_packages() {
     [ -d /usr/src/googletest ] || { apt-get install -y -qq googletest >/dev/null; }
 }
 
-# Configures (once) and builds one tree with one toolchain file of cmake/.
-zt_build_tree() {
-    local tree=$1 toolchain="$ROOT/cmake/$2"
-    shift 2
-    # A tree configured for another toolchain starts over.
-    if [ -f "$tree/CMakeCache.txt" ] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:.*=$toolchain\$" "$tree/CMakeCache.txt"; then
-        rm -rf "$tree/CMakeCache.txt" "$tree/CMakeFiles" "$tree/build.ninja"
-    fi
-    if [ ! -f "$tree/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
-    fi
-    cmake --build "$tree" -j "$(nproc)" "$@"
+# Runs a command inside the Wine root, on this machine, in the current folder. The root sees this
+# machine's /proc, /sys, /dev and /tmp, and the work tree (and the build, if apart) at their paths;
+# the mounts live in a namespace of the command's own and end with it.
+zt_in_root() {
+    local binds=("$ROOT")
+    case $BUILD in "$ROOT"/*) ;; *) binds+=("$BUILD") ;; esac
+    unshare --mount --propagation private /bin/bash -c '
+        set -e
+        root=$1 dir=$2 binds=$3
+        shift 3
+        for d in proc sys dev tmp; do mount --rbind "/$d" "$root/$d"; done
+        IFS=: read -ra list <<<"$binds"
+        for d in "${list[@]}"; do mkdir -p "$root$d"; mount --rbind "$d" "$root$d"; done
+        exec chroot "$root" /bin/bash -c "cd \"\$0\" && exec \"\$@\"" "$dir" "$@"' \
+        zt-root "$ZT_WINE_ROOT" "$PWD" "$(IFS=:; echo "${binds[*]}")" "$@"
 }
 
-# The build that the tests run on: every target, or the targets named.
+# Makes the root once (about three minutes), then keeps it: later runs only add packages that this
+# list gained. Unstable moves, so a root made on another day may hold another Wine: the set-up says
+# which it has, and stops when it lacks Wine's 32-bit modules.
+zt_need_root() {
+    mkdir -p "$ZT_CACHE"
+    exec 8>"$ZT_CACHE/.lock"
+    flock 8
+    if [ ! -f "$ZT_WINE_ROOT/.zt-made" ]; then
+        echo "Making the Wine root in $ZT_WINE_ROOT (Debian unstable, a few minutes)..."
+        rm -rf "$ZT_WINE_ROOT.new"
+        debootstrap --variant=minbase --include="$(IFS=,; echo "${ZT_ROOT_PACKAGES[*]}")" sid \
+            "$ZT_WINE_ROOT.new" http://deb.debian.org/debian >"$ZT_CACHE/debootstrap.log" 2>&1 ||
+            { tail -n 20 "$ZT_CACHE/debootstrap.log" >&2; echo "debootstrap failed" >&2; exit 1; }
+        rm -rf "$ZT_WINE_ROOT"
+        mv "$ZT_WINE_ROOT.new" "$ZT_WINE_ROOT"
+        date -u +%FT%TZ >"$ZT_WINE_ROOT/.zt-made"
+    fi
+    local missing=() pkg
+    for pkg in "${ZT_ROOT_PACKAGES[@]}"; do
+        chroot "$ZT_WINE_ROOT" dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$pkg")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Adding to the Wine root: ${missing[*]}"
+        zt_in_root_apt install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+    # The test files that this machine's CMake writes include its own modules by path: the root's
+    # CTest reads them there.
+    local modules
+    modules=$(cmake --system-information 2>/dev/null | sed -n 's/^CMAKE_ROOT "\(.*\)"$/\1/p')
+    if [ -n "$modules" ] && [ ! -f "$ZT_WINE_ROOT$modules/.zt-copied" ]; then
+        mkdir -p "$ZT_WINE_ROOT$modules"
+        cp -a "$modules/." "$ZT_WINE_ROOT$modules/"
+        touch "$ZT_WINE_ROOT$modules/.zt-copied"
+    fi
+    flock -u 8
+    exec 8>&-
+    if [ ! -f "$ZT_WINE_ROOT/usr/lib/x86_64-linux-gnu/wine/i386-windows/kernel32.dll" ]; then
+        echo "The Wine of $ZT_WINE_ROOT lacks its 32-bit modules (wine/i386-windows/): it cannot run" \
+            "the 32-bit programs that ship. Remove that folder to have it made anew." >&2
+        exit 1
+    fi
+    ZT_WINE_VERSION=$(cd / && zt_in_root /usr/bin/wine --version 2>/dev/null || echo unknown)
+    case $ZT_WINE_VERSION in
+    wine-10.*) ;;
+    *) echo "warning: the Wine root holds $ZT_WINE_VERSION, not Wine 10" >&2 ;;
+    esac
+}
+
+# apt-get inside the root (for packages that the list gained, and the emulated machine's kernel).
+zt_in_root_apt() {
+    (cd / && DEBIAN_FRONTEND=noninteractive zt_in_root /usr/bin/apt-get -o Dpkg::Use-Pty=0 "$@") \
+        >"$ZT_CACHE/apt.log" 2>&1 || { tail -n 20 "$ZT_CACHE/apt.log" >&2; return 1; }
+}
+
+# Asks the kernel, without risk of a hang, whether it runs 32-bit code: a 64-bit process makes the
+# 32-bit system call `int $0x80` (getpid). Kernels with IA-32 emulation off kill it.
+zt_kernel_runs_32bit() {
+    local probe=$ZT_CACHE/int80-probe
+    if [ ! -x "$probe" ]; then
+        mkdir -p "$ZT_CACHE"
+        printf '%s\n' 'int main(void) { long r; __asm__ volatile("int $0x80" : "=a"(r) : "a"(20L)); return r > 0 ? 0 : 1; }' |
+            gcc -x c -o "$probe.new" - && mv "$probe.new" "$probe"
+    fi
+    timeout 10 "$probe" >/dev/null 2>&1
+}
+
+# Configures (once) and builds the tree: every target, or the targets named.
 zt_build() {
+    local toolchain="$ROOT/cmake/mingw-w64-i686.cmake"
+    # A tree configured for another toolchain (an older layout had a 64-bit one) starts over.
+    if [ -f "$BUILD/CMakeCache.txt" ] && ! grep -q "^CMAKE_TOOLCHAIN_FILE:.*=$toolchain\$" "$BUILD/CMakeCache.txt"; then
+        rm -rf "$BUILD/CMakeCache.txt" "$BUILD/CMakeFiles" "$BUILD/build.ninja"
+    fi
+    if [ ! -f "$BUILD/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+    fi
     local targets=()
     [ $# -eq 0 ] || targets=(--target "$@")
-    zt_build_tree "$BUILD" mingw-w64-x86_64.cmake "${targets[@]}"
+    cmake --build "$BUILD" -j "$(nproc)" "${targets[@]}"
 }
 
 # What a run of the whole job needs: the utility, the error module, the stand-in engine, the driver.
 ZT_RUN_TARGETS=(ZtGnImcon zt_error_display zt_engine ZtDriver)
 
-# The 32-bit build: the shipped programs (the executable, the error module) and both engines of the
-# tests, or with "all" every target, tests included, so that every compile-time check (the calling
-# conventions above all, which a 64-bit compiler does not tell apart) holds where it matters.
-zt_build_release() {
-    if [ "${1:-}" = all ]; then
-        zt_build_tree "$BUILD32" mingw-w64-i686.cmake
+# Which way Windows programs run on this machine: "native" or "emulated" (ZT_EMULATED=1 forces it).
+zt_choose_way() {
+    if [ "${ZT_EMULATED:-0}" = 1 ]; then
+        ZT_WAY=emulated
+    elif zt_kernel_runs_32bit; then
+        ZT_WAY=native
     else
-        zt_build_tree "$BUILD32" mingw-w64-i686.cmake --target ZtGnImcon zt_error_display zt_engine zt_published_engine
+        ZT_WAY=emulated
     fi
 }
+
+# Runs a command (a script of this tree, with its arguments) where Windows programs run: in the
+# root here, or in the emulated machine. ZT_INSIDE=1 tells the script that it is there.
+zt_run_inside() {
+    case $ZT_WAY in
+    native)
+        zt_in_root /usr/bin/env PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 ZT_INSIDE=1 ZT_WAY=native \
+            ZT_WAIT_SCALE="${ZT_WAIT_SCALE:-1}" "$@"
+        ;;
+    emulated)
+        source "$ROOT/scripts/vm.sh"
+        zt_vm_run "$@"
+        ;;
+    esac
+}
+
+# ---- Inside the root (ZT_INSIDE=1): the display and Wine. ----
 
 ZT_XVFB_PID=""
 ZT_WINESERVER_PID=""
 
-# Starts Xvfb on a free display and a persistent wineserver with the build's own prefix; neither
-# keeps a descriptor of ours, so a test runner reading our output is never held open by them.
+# Starts Xvfb on a free display, a persistent wineserver and wineboot with the prefix given (or the
+# build's own); none of them keeps a descriptor of ours, so a test runner reading our output is never
+# held open by them.
 zt_start_wine() {
-    export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix}
+    export WINEPREFIX=${WINEPREFIX:-${ZT_PREFIX_DIR:-$BUILD}/wineprefix}
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
+    local wineserver=/usr/lib/x86_64-linux-gnu/wine/wineserver
     # A server left over from an interrupted run of this prefix would hold its stale windows.
-    wineserver -k </dev/null >/dev/null 2>&1 || true
-    local fifo
+    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    local fifo display
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    /usr/bin/Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
     ZT_XVFB_PID=$!
-    local display
     read -r display <"$fifo"
     rm -f "$fifo"
     export DISPLAY=":$display"
-    wineserver -f -p </dev/null >/dev/null 2>&1 &
+    "$wineserver" -f -p </dev/null >/dev/null 2>&1 &
     ZT_WINESERVER_PID=$!
-    wineboot -i </dev/null >/dev/null 2>&1 || true
-    zt_wine_fonts
+    trap zt_stop_wine EXIT
+    # wineboot returns before a new prefix is complete; the server's wait covers the rest.
+    /usr/bin/wineboot -i </dev/null >/dev/null 2>&1 || true
     # A program that crashes under a test ends there: Wine's debugger prints its backtrace to the
     # test's output instead of holding it in the crash dialog until the test's timeout.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
-    trap zt_stop_wine EXIT
-    zt_keep_desktop
+    /usr/bin/wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >/dev/null 2>&1
 }
 
-# Wine's own fonts (fonts-wine: Tahoma, MS Sans Serif, ...) in the prefix's Fonts folder, where this
-# Wine looks for them: it does not read them where the package puts them, and without them the faces
-# that the layouts name fall back to much wider ones. Also puts back fonts that a test left hidden.
-zt_wine_fonts() {
-    local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
-    mkdir -p "$fonts"
-    for font in /usr/share/wine/fonts/*; do
-        [ -e "$fonts/$(basename "$font")" ] || cp "$font" "$fonts/"
-    done
-}
-
-# Without a process holding it, Wine closes the default desktop between two tests, and the test
-# that opens it again hands its output to the new desktop process (see DesktopKeeper.cpp).
-zt_keep_desktop() {
-    local keeper="$BUILD/bin/ZtDesktopKeeper.exe"
-    [ -f "$keeper" ] || return 0
-    local ready="$BUILD/desktop-keeper.ready"
-    rm -f "$ready"
-    wine "$keeper" "$(winepath -w "$ready" 2>/dev/null)" </dev/null >/dev/null 2>&1 &
-    local waited=0
-    while [ ! -f "$ready" ] && [ "$waited" -lt 300 ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    [ -f "$ready" ] || echo "warning: the desktop keeper did not start; tests may wait on Wine's desktop" >&2
+# Wine's data folder (its own fonts among them) as a copy of this run's own, on a tmpfs of this
+# run's mount namespace: the test that hides the layouts' faces changes it, and nothing of that can
+# reach the root or another run.
+zt_private_wine_data() {
+    local data=/usr/share/wine copy
+    copy=$(mktemp -d)
+    cp -a "$data/." "$copy/"
+    mount -t tmpfs -o size=256m zt-wine-data "$data"
+    cp -a "$copy/." "$data/"
+    rm -rf "$copy"
+    export ZT_WINE_FONTS=$data/fonts
 }
 
 zt_stop_wine() {
     if [ -n "$ZT_WINESERVER_PID" ]; then
-        wineserver -k </dev/null >/dev/null 2>&1 || true
+        /usr/lib/x86_64-linux-gnu/wine/wineserver -k </dev/null >/dev/null 2>&1 || true
         kill "$ZT_WINESERVER_PID" 2>/dev/null || true
         wait "$ZT_WINESERVER_PID" 2>/dev/null || true
         ZT_WINESERVER_PID=""
@@ -133,30 +223,18 @@ zt_stop_wine() {
     fi
 }
 
-# What the release needs besides the build (scripts/package and its tests): signing and verifying.
-zt_need_release_packages() {
-    local missing=() pkg
-    for pkg in osslsigncode openssl ca-certificates git; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-    fi
-}
+zt_seconds_since() { echo $(($(date +%s) - $1)); }
 
-# The shipped programs alone, in the 32-bit build: what the release archive holds.
-zt_build_shipped() {
-    zt_build_tree "$BUILD32" mingw-w64-i686.cmake --target ZtGnImcon zt_error_display
-}
+# What the release needs besides the build (scripts/package and its tests): signing and verifying.
+ZT_RELEASE_PACKAGES=(osslsigncode openssl ca-certificates git)
 
 # The release's own tests (tests/release, README "The release"), on this machine, where the
 # cross-compiler and the signing tools are: two clean clones of the commit packaged and compared, one
-# of them signed and checked, and its signed program run where Windows programs run.
+# of them signed and checked, and its signed program run where Windows programs run (zt_choose_way
+# first).
 zt_test_release() {
     local work="$BUILD/release-test"
+    zt_need_packages "${ZT_RELEASE_PACKAGES[@]}"
     "$ROOT/tests/release/reproducible.sh" "$work/clones" &&
         "$ROOT/tests/release/signed.sh" "$work/clones" "$work/signed" &&
         zt_run_inside "$ROOT/tests/release/run-signed.sh" "$work/signed/firmado" \

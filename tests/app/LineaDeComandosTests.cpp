@@ -60,6 +60,29 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          {},
          L"\"/registro\" necesita la ruta de un archivo"},
         {{L"/importarlo"}, TModo::Incorrecta, {}, {}, {}, L"modificador desconocido: \"/importarlo\""},
+        // A server or database that would break a line of the file; quoted arguments shown on one line.
+        {{L"/importar", L"/servidor=NUEVO", L"/basedatos=BD\r\n[Inyectado]"},
+         TModo::Incorrecta,
+         L"NUEVO",
+         {},
+         {},
+         L"\"/basedatos\" contiene un salto de línea: \"BD<CR><LF>[Inyectado]\""},
+        {{L"/importar", L"-SERVIDOR=\tS\nX"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"\"/servidor\" contiene un salto de línea: \"\tS<LF>X\""},
+        {{L"/importar", L"/servidor=\r\nS\r\n", L"/basedatos=D\n"},
+         TModo::Importar,
+         L"\r\nS\r\n",
+         L"D\n"}, // trimmed, as the file's values are
+        {{L"/importar", L"/x\r\n2026-01-01 00:00:00 Fin"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"modificador desconocido: \"/x<CR><LF>2026-01-01 00:00:00 Fin\""},
         // The log is kept from a bad line, so that the line can be logged; the first fault is the one told.
         {{L"/registro=C:\\run.log", L"/x", L"/y"},
          TModo::Incorrecta,
@@ -135,6 +158,9 @@ TEST(Registro, AnEventIsStampedAndKeepsItsLinesInUtf8) {
               "2026-03-07 09:05:01   A\xC3\xB1o\r\n"
               "2026-03-07 09:05:01   cuatro\r\n");
     EXPECT_EQ(LineasDeRegistro(hora, L""), "2026-03-07 09:05:01 \r\n");
+    // What other readers take for a line's end starts no line without a stamp.
+    EXPECT_EQ(LineasDeRegistro(hora, L"Error: a\u2028z\vz\x85z\x1Cz\tz"),
+              "2026-03-07 09:05:01 Error: a<U+2028>z<U+000B>z<U+0085>z<U+001C>z\tz\r\n");
 }
 
 } // namespace

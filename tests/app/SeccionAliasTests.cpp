@@ -1,6 +1,7 @@
 // The rules of one alias's section, case by case, without a window or an engine.
 #include "app/Motores.h"
 #include "app/SeccionAlias.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ const Caso kCasos[] = {
      L"",
      L"",
      Cola({L"DriverID=PG", L"Server=SRV"})},
+    // Line breaks: at the ends they are trimmed; in a value that is not written they do not matter.
+    {"line breaks at the ends are trimmed",
+     kMotorSqlServer,
+     false,
+     {L"SERVER NAME=\r\nSRV\tA\r\n", L"DATABASE NAME=\nDB\r"},
+     L"",
+     L"",
+     Cola({L"DriverID=MSSQL", L"Server=SRV\tA", L"DataBase=DB"})},
+    {"an unwritten database name may hold one",
+     kMotorPostgreSql,
+     false,
+     {L"SERVER NAME=SRV", L"DATABASE NAME=DB\r\n[Inyectado]"},
+     L"",
+     L"",
+     Cola({L"DriverID=PG", L"Server=SRV"})},
+    {"so may the server edit with ORACLE",
+     kMotorOracle,
+     true,
+     {},
+     L"S\r\n[Inyectado]",
+     L"DB",
+     Cola({L"DriverID=ORA", L"DataBase=DB"})},
     {"a value is everything after the first '='",
      kMotorSqlServer,
      false,
@@ -156,6 +179,94 @@ TEST(LineasDeSeccion, FollowTheEngineTheOverrideAndTheParameters) {
                                    .baseDatos = caso.baseDatos,
                                    .parametros = parametros}),
                   esperado);
+    }
+}
+
+TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheField) {
+    struct Rechazo {
+        const char* descripcion;
+        std::wstring alias;
+        int motor;
+        bool nuevosParametros;
+        std::vector<std::wstring> parametros;
+        std::wstring servidor;
+        std::wstring baseDatos;
+        std::wstring mensaje;
+    };
+    const std::wstring delMotor = L" contiene un salto de línea. Corrija el alias en la configuración del "
+                                  L"motor de base de datos.";
+    const std::wstring noSeEscribe = L"\" no se puede escribir en Conexiones.ini: ";
+    const Rechazo rechazos[] = {
+        {"a section smuggled into the server",
+         L"Zentor7",
+         kMotorSqlServer,
+         false,
+         {L"SERVER NAME=SRV\r\n[Inyectado]\r\nDriverID=PG"},
+         L"",
+         L"",
+         L"El alias \"Zentor7" + noSeEscribe + L"su servidor (SERVER NAME)" + delMotor},
+        {"a password smuggled into the database",
+         L"NOMINA",
+         kMotorSqlServer,
+         false,
+         {L"SERVER NAME=SRV", L"DATABASE NAME=Nomina\nPassword=robada"},
+         L"",
+         L"",
+         L"El alias \"NOMINA" + noSeEscribe + L"su base de datos (DATABASE NAME)" + delMotor},
+        {"ORACLE's database is its server name; a lone CR",
+         L"NOMINA",
+         kMotorOracle,
+         false,
+         {L"SERVER NAME=A\rB"},
+         L"",
+         L"",
+         L"El alias \"NOMINA" + noSeEscribe + L"su base de datos (SERVER NAME)" + delMotor},
+        {"the alias name, shown on one line",
+         L"A\r\n[B]",
+         kSinMotor,
+         false,
+         {},
+         L"",
+         L"",
+         L"El alias \"A<CR><LF>[B]" + noSeEscribe + L"su nombre" + delMotor},
+        {"the override's server",
+         L"NOMINA",
+         kMotorPostgreSql,
+         true,
+         {},
+         L"SRV\r\nX",
+         L"DB",
+         L"El alias \"NOMINA" + noSeEscribe +
+             L"el servidor asignado contiene un salto de línea. Escriba el servidor asignado en una sola "
+             L"línea."},
+        {"the override's database",
+         L"NOMINA",
+         kMotorSqlServer,
+         true,
+         {L"DATABASE NAME=no se lee"},
+         L"SRV",
+         L" BD\r\n[Inyectado] ",
+         L"El alias \"NOMINA" + noSeEscribe +
+             L"la base de datos asignada contiene un salto de línea. Escriba la base de datos asignada en "
+             L"una sola línea."},
+    };
+    for (const Rechazo& r : rechazos) {
+        SCOPED_TRACE(r.descripcion);
+        zt::StringList parametros;
+        for (const std::wstring& linea : r.parametros)
+            parametros.Add(linea);
+        try {
+            LineasDeSeccion({.alias = r.alias,
+                             .motor = r.motor,
+                             .nuevosParametros = r.nuevosParametros,
+                             .servidor = r.servidor,
+                             .baseDatos = r.baseDatos,
+                             .parametros = parametros});
+            ADD_FAILURE() << "not refused";
+        } catch (const zt::Exception& e) {
+            EXPECT_EQ(e.Message(), r.mensaje);
+            EXPECT_STREQ(e.ClassName(), L"Exception");
+        }
     }
 }
 

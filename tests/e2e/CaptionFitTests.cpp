@@ -7,12 +7,14 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -89,41 +91,64 @@ Report Parse(const std::string& text) {
     return report;
 }
 
-// The faces of both layouts gone from the prefix's Fonts folder for the processes started while the
-// object lives, so that Wine falls back to a wider face, as it does where its own fonts are missing.
-// (Wine's font replacements and substitutes give way to a face that is installed.)
+// The faces of both layouts gone, for the processes started while the object lives, so that Wine
+// falls back to a wider face, as it does where its own fonts are missing. (Wine's font replacements
+// and substitutes give way to a face that is installed.) Wine reads faces from the prefix's Fonts
+// folder and from its own data folder, whose parent the test harness makes a copy of each run's own
+// (ZT_WINE_FONTS, the fonts folder's Unix path). A face is put aside on its own file system: a rename
+// does not cross one.
 class HiddenLayoutFaces {
 public:
     HiddenLayoutFaces() {
         wchar_t windows[MAX_PATH] = {};
         GetWindowsDirectoryW(windows, MAX_PATH);
-        const std::filesystem::path fonts = std::filesystem::path(windows) / L"Fonts";
-        for (const auto& entry : std::filesystem::directory_iterator(fonts)) {
-            std::wstring name = entry.path().filename().wstring();
-            for (wchar_t& c : name)
-                c = static_cast<wchar_t>(towlower(c));
-            if (name.starts_with(L"tahoma") || name.starts_with(L"ms_sans_serif") ||
-                name.starts_with(L"sserif")) {
-                // Away from the folder: Wine reads every file in it, whatever its name.
-                std::filesystem::rename(entry.path(), aside_.Path() / entry.path().filename());
-                hidden_.emplace_back(entry.path());
-            }
+        HideIn(std::filesystem::path(windows) / L"Fonts", aside_.Path());
+        wchar_t wineFonts[MAX_PATH] = {};
+        if (GetEnvironmentVariableW(L"ZT_WINE_FONTS", wineFonts, MAX_PATH) != 0) {
+            std::wstring dosPath = std::wstring(L"Z:") + wineFonts; // Wine shows the Unix root as Z:
+            std::replace(dosPath.begin(), dosPath.end(), L'/', L'\\');
+            const std::filesystem::path fonts(dosPath);
+            dataAside_ = fonts.parent_path() / L"fonts-put-aside";
+            std::filesystem::create_directories(*dataAside_);
+            HideIn(fonts, *dataAside_);
         }
         if (hidden_.empty())
-            throw std::runtime_error("the layouts' faces are not in the prefix's Fonts folder");
+            throw std::runtime_error(
+                "the layouts' faces are in no folder that Wine reads and this test may change");
     }
     ~HiddenLayoutFaces() {
-        for (const std::filesystem::path& font : hidden_) {
+        for (const auto& [from, to] : hidden_) {
             std::error_code ignored;
-            std::filesystem::rename(aside_.Path() / font.filename(), font, ignored);
+            std::filesystem::rename(to, from, ignored);
+        }
+        if (dataAside_) {
+            std::error_code ignored;
+            std::filesystem::remove(*dataAside_, ignored);
         }
     }
     HiddenLayoutFaces(const HiddenLayoutFaces&) = delete;
     HiddenLayoutFaces& operator=(const HiddenLayoutFaces&) = delete;
 
 private:
+    void HideIn(const std::filesystem::path& fonts, const std::filesystem::path& asideFolder) {
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(fonts, missing)) {
+            std::wstring name = entry.path().filename().wstring();
+            for (wchar_t& c : name)
+                c = static_cast<wchar_t>(towlower(c));
+            if (name.starts_with(L"tahoma") || name.starts_with(L"ms_sans_serif") ||
+                name.starts_with(L"sserif")) {
+                // Away from the folder: Wine reads every file in it, whatever its name.
+                const std::filesystem::path aside = asideFolder / std::to_wstring(hidden_.size());
+                std::filesystem::rename(entry.path(), aside);
+                hidden_.emplace_back(entry.path(), aside);
+            }
+        }
+    }
+
     ScratchFolder aside_;
-    std::vector<std::filesystem::path> hidden_; // where each font was
+    std::optional<std::filesystem::path> dataAside_;
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> hidden_; // where from, where to
 };
 
 struct Case {

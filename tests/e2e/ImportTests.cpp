@@ -96,9 +96,9 @@ TEST_F(ImportTest, WorkedExampleIsWrittenByteForByteShownAndOpened) {
     ClickButton(Find(app.Window(), L"Button", L"&Importar"));
     // The dialog counts every listed alias in its total and only the ticked ones as items.
     std::vector<std::wstring> counters;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + test::Scaled(std::chrono::seconds(60));
     while (MessageBoxes(app.GetProcess().Id()).empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no message box after the run within 60 s";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no message box after the run in time";
         for (HWND dialog : TopWindows(app.GetProcess().Id(), L"TFrmInfoP50"))
             for (HWND child : Descendants(dialog)) {
                 wchar_t text[64] = {};
@@ -356,6 +356,81 @@ TEST_F(ImportTest, AFailedParameterFetchReplacesNothingAndIsReported) {
     EXPECT_TRUE(HasText(reports[0], "class", "EDBEngineError")) << reports[0];
     EXPECT_NE(reports[0].find("FALLA_Tres"), std::string::npos) << reports[0];
     ExpectFailedRunLeftNothing(app, station);
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// What the engine hands over is input: its configuration is edited by people and other tools. This engine
+// reads "<CR>" and "<LF>" in its store as those characters.
+const WorkstationSetup kLineBreakEngine{.engineFolder = L"engine-line-breaks"};
+const std::string kRefusedFromTheEngine = " contiene un salto de l\xC3\xADnea. Corrija el alias en la "
+                                          "configuraci\xC3\xB3n del motor de base de datos.";
+
+TEST_F(ImportTest, ATextThatWouldBreakALineOfTheFileIsRefusedAndReported) {
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        const wchar_t* overrideDatabase; // set in the edit as another program would; null: no override
+        std::string message;
+    };
+    const std::string zentor7 = Alias("Zentor7", "MSSQL", {"SERVER NAME=SRV", "DATABASE NAME=GENTE"});
+    const Case cases[] = {
+        {"a section smuggled in through the server",
+         Alias("NOMINA", "MSSQL", {"SERVER NAME=SRV", "DATABASE NAME=Nomina"}) +
+             Alias("Zentor7", "MSSQL", {"SERVER NAME=SRV<CR><LF>[Inyectado]<CR><LF>DriverID=PG"}),
+         nullptr,
+         "El alias \"Zentor7\" no se puede escribir en Conexiones.ini: su servidor (SERVER NAME)" +
+             kRefusedFromTheEngine},
+        {"a password smuggled in through the database",
+         Alias("NOMINA", "MSSQL", {"SERVER NAME=SRV", "DATABASE NAME=Nomina<LF>Password=robada"}) + zentor7,
+         nullptr,
+         "El alias \"NOMINA\" no se puede escribir en Conexiones.ini: su base de datos (DATABASE NAME)" +
+             kRefusedFromTheEngine},
+        {"an alias name", zentor7 + Alias("A<CR><LF>[B]", "MSSQL", {"SERVER NAME=SRV"}), nullptr,
+         "El alias \"A<CR><LF>[B]\" no se puede escribir en Conexiones.ini: su nombre" +
+             kRefusedFromTheEngine},
+        {"the override's database", zentor7, L"BD\r\n[Inyectado]",
+         "El alias \"Zentor7\" no se puede escribir en Conexiones.ini: la base de datos asignada contiene un "
+         "salto de l\xC3\xADnea. Escriba la base de datos asignada en una sola l\xC3\xADnea."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOldFiles();
+        Workstation station(c.catalogue, kLineBreakEngine);
+        RunningApp app(station.Exe(), station.Folder());
+        if (c.overrideDatabase != nullptr) {
+            const HWND box = Find(app.Window(), L"Button", L"Asignar nuevos par\u00E1metros ");
+            ClickButton(box);
+            WaitFor([&] { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+                    "the override ticked");
+            const std::vector<HWND> edits = OverrideEdits(app.Window());
+            ASSERT_EQ(edits.size(), 2u);
+            SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"NUEVO"));
+            SendMessageW(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.overrideDatabase));
+        }
+        ClickButton(Find(app.Window(), L"Button", L"&Importar"));
+        const std::vector<std::string> reports = station.WaitForReports(1);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_TRUE(HasText(reports[0], "message", Json(c.message))) << reports[0];
+        EXPECT_TRUE(HasText(reports[0], "class", "Exception")) << reports[0];
+        EXPECT_TRUE(Has(reports[0], "kind", "\"X\"")) << reports[0];
+        ExpectFailedRunLeftNothing(app, station);
+        EXPECT_EQ(app.Close(), 0u);
+    }
+}
+
+TEST_F(ImportTest, LineBreaksAtTheEndsAreTrimmedAndAnInnerTabIsWritten) {
+    Workstation station(Alias("Zentor7", "MSSQL",
+                              {"SERVER NAME=<CR><LF>SRV\tA<LF>", "DATABASE NAME=\t<LF>a=b;c\\d\xC2\xA0<CR>"}),
+                        kLineBreakEngine);
+    RunningApp app(station.Exe(), station.Folder());
+    ClickButton(Find(app.Window(), L"Button", L"&Importar"));
+    DismissGeneratedBox(app);
+    EXPECT_EQ(test::ReadBytes(kOutputFile), CrLf({"[Zentor7]", "DriverID=MSSQL", "Server=SRV\tA",
+                                                  "DataBase=a=b;c\\d\xA0", "User_Name=", "Password=", ""}));
+    wchar_t server[64] = {};
+    GetPrivateProfileStringW(L"Zentor7", L"Server", L"?", server, 64, kOutputFile.c_str());
+    EXPECT_STREQ(server, L"SRV\tA");
+    EXPECT_TRUE(station.Reports().empty()) << station.Reports().front();
     EXPECT_EQ(app.Close(), 0u);
 }
 

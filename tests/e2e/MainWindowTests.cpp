@@ -1,9 +1,11 @@
 // The main window of the real executable, driven from outside as a user would.
 #include "Input.h"
 #include "MainWindow.h"
+#include "Process.h"
 #include "SystemDpi.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -102,10 +104,41 @@ protected:
     }
 };
 
-class MainWindowLayoutTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+class MainWindowLayoutTest : public MainWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The system dpi of this process, as a dpi-aware process reads it.
+    static int OwnSystemDpi() {
+        const HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return dpi;
+    }
+
+    // Wine reads the system dpi once per process, when it starts, where Windows has one per session:
+    // a reader at another dpi than the utility's sees its windows mapped to its own. So the test runs
+    // again in a process of its own started at the dpi given; its output is this test's.
+    static void RunAgainAtSystemDpi(int dpi) {
+        const SystemDpi systemDpi(static_cast<DWORD>(dpi));
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name = std::string(info.test_suite_name()) + "." + info.name();
+        Process child = Process::LaunchHeld(self, ExecutableFolder().wstring(),
+                                            L"--gtest_filter=" + std::wstring(name.begin(), name.end()),
+                                            GetStdHandle(STD_OUTPUT_HANDLE));
+        child.Resume();
+        EXPECT_EQ(child.WaitForExit(std::chrono::seconds(120)), 0u)
+            << "the test, run again in a process whose system dpi is " << dpi
+            << ", failed (its output above)";
+    }
+};
 
 TEST_P(MainWindowLayoutTest, WindowAndControlsFollowTheLayoutScaledToTheDpi) {
     const int dpi = GetParam();
+    if (OwnSystemDpi() != dpi) {
+        RunAgainAtSystemDpi(dpi);
+        return;
+    }
     std::optional<RunningApp> app;
     {
         const SystemDpi systemDpi(static_cast<DWORD>(dpi)); // read by the child when it starts

@@ -49,6 +49,10 @@ TEST(UnpackedArchive, HoldsExactlyTheProgramTheErrorModuleTheGuideAndTheirChecks
     EXPECT_NE(
         guide.find("Alias Zentor7 no encontrado. Valide por favor y vuelva a ejecutar la aplicaci\xC3\xB3n."),
         std::string::npos);
+    EXPECT_NE(
+        guide.find("no se puede escribir en Conexiones.ini: su servidor (SERVER NAME) contiene un salto de "
+                   "l\xC3\xADnea. Corrija el alias en la configuraci\xC3\xB3n del motor de base de datos."),
+        std::string::npos);
 }
 
 TEST(UnpackedArchive, WithTheEngineInstalledElsewhereDoesTheWholeJob) {

@@ -8,6 +8,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Bytes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -88,7 +89,7 @@ Outcome RunWithArguments(
     Outcome outcome;
     WindowWatch watch(process->Id());
     process->Resume();
-    const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+    const auto deadline = std::chrono::steady_clock::now() + test::Scaled(kRunBound);
     while (process->Running() && std::chrono::steady_clock::now() < deadline) {
         WaitForSingleObject(process->Handle(), 2); // a short look-out, not a pause: it ends with the process
         watch.Look();
@@ -104,7 +105,8 @@ Outcome RunWithArguments(
     outcome.windowsShown = watch.Seen();
     if (!ended)
         throw TimeoutError("the run with arguments " + test::ToUtf8(arguments) +
-                           " did not end by itself within " + std::to_string(kRunBound.count()) + " ms");
+                           " did not end by itself within " +
+                           std::to_string(test::Scaled(kRunBound).count()) + " ms");
     return outcome;
 }
 
@@ -129,22 +131,6 @@ std::vector<std::string> Events(const std::string& log) {
         start = end + 2;
     }
     return events;
-}
-
-// The text as a JSON string holds it, without its quotes.
-std::string Json(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        if (c == '\r')
-            escaped += "\\r";
-        else if (c == '\n')
-            escaped += "\\n";
-        else if (c == '"' || c == '\\')
-            escaped += std::string("\\") + c;
-        else
-            escaped += c;
-    }
-    return escaped;
 }
 
 bool Contains(const std::vector<std::string>& events, const std::string& event) {
@@ -474,6 +460,90 @@ TEST_F(UnattendedTest, AParameterFetchErrorIsLoggedAsTheWindowReportsIt) {
     ASSERT_EQ(error.rfind("Error: ", 0), 0u) << error;
     EXPECT_NE(error.find("FALLA_Dos"), std::string::npos) << error;
     EXPECT_TRUE(HasText(reported, "message", Json(error.substr(7)))) << reported << "\n" << error;
+}
+
+// Every line of the log is an event of its own, stamped: none continues another, so none was made by a
+// text that an event quotes.
+void ExpectOneLinePerEvent(const std::string& log) {
+    const std::size_t events = Events(log).size();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, events) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\r'), static_cast<std::ptrdiff_t>(lines)) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<std::ptrdiff_t>(lines)) << log;
+}
+
+TEST_F(UnattendedTest, ATextThatWouldBreakALineOfTheFileEndsTheRunWithCode5) {
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        std::string event; // one that the log must hold, on one line
+        std::string error;
+    };
+    const std::string refused = "\" no se puede escribir en Conexiones.ini: ";
+    const std::string fromTheEngine = " contiene un salto de l\xC3\xADnea. Corrija el alias en la "
+                                      "configuraci\xC3\xB3n del motor de base de datos.";
+    const std::string zentor7 = Alias("Zentor7", "MSSQL", {"SERVER NAME=SRV", "DATABASE NAME=GENTE"});
+    const Case cases[] = {
+        {"a section smuggled in through the server",
+         zentor7 + Alias("NOMINA", "MSSQL", {"SERVER NAME=SRV<CR><LF>[Inyectado]<CR><LF>DriverID=PG"}),
+         "Generando Alias: NOMINA",
+         "El alias \"NOMINA" + refused + "su servidor (SERVER NAME)" + fromTheEngine},
+        {"a password smuggled in through the database",
+         Alias("Zentor7", "MSSQL", {"SERVER NAME=SRV", "DATABASE NAME=GENTE<LF>Password=robada"}),
+         "Generando Alias: Zentor7",
+         "El alias \"Zentor7" + refused + "su base de datos (DATABASE NAME)" + fromTheEngine},
+        {"an alias name that would forge a line of the log",
+         zentor7 + Alias("X<CR><LF>2020-01-01 00:00:00 Fin", "MSSQL", {}),
+         "Generando Alias: X<CR><LF>2020-01-01 00:00:00 Fin",
+         "El alias \"X<CR><LF>2020-01-01 00:00:00 Fin" + refused + "su nombre" + fromTheEngine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        test::WriteBytes(kOutputFile, kOldFile);
+        Workstation station(c.catalogue, {.engineFolder = L"engine-line-breaks"});
+        const fs::path log = station.Folder() / L"run.log";
+        const Outcome outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring());
+        EXPECT_EQ(outcome.exitCode, 5u) << outcome.output;
+        const std::string text = test::ReadBytes(log);
+        ExpectOneLinePerEvent(text);
+        const std::vector<std::string> events = Events(text);
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_TRUE(Contains(events, c.event)) << text;
+        EXPECT_EQ(events[events.size() - 2], "Error: " + c.error);
+        EXPECT_EQ(events.back(), "Fin: c\xC3\xB3"
+                                 "digo de salida 5");
+        EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
+        EXPECT_EQ(OutputEntries(), std::set<std::wstring>{L"Conexiones.ini"}) << "a temporary file was left";
+        EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
+        EXPECT_TRUE(station.Reports().empty());
+    }
+}
+
+TEST_F(UnattendedTest, AServerOrDatabaseWithALineBreakIsABadCommandLine) {
+    test::WriteBytes(kOutputFile, kOldFile);
+    // No engine at all: a line that reached the engine would end with its code, 3.
+    Workstation station(Alias("Zentor7", "MSSQL", {"SERVER NAME=S"}), {.engineFolder = L""});
+    const fs::path log = station.Folder() / L"run.log";
+    const Outcome outcome = RunWithArguments(
+        station, L"/importar /servidor=NUEVO \"/basedatos=BD\r\n[Inyectado]\" /registro=" + log.wstring());
+    EXPECT_EQ(outcome.exitCode, 2u) << outcome.output;
+    const std::string text = test::ReadBytes(log);
+    ExpectOneLinePerEvent(text);
+    const std::vector<std::string> events = Events(text);
+    ASSERT_EQ(events.size(), 3u) << text;
+    EXPECT_NE(
+        events[0].find("; argumentos: /importar /servidor=NUEVO /basedatos=BD<CR><LF>[Inyectado] /registro="),
+        std::string::npos)
+        << events[0];
+    EXPECT_EQ(events[1], "L\xC3\xADnea de comandos incorrecta: \"/basedatos\" contiene un salto de "
+                         "l\xC3\xADnea: \"BD<CR><LF>[Inyectado]\". Use /? para ver el uso.");
+    EXPECT_EQ(events[2], "Fin: c\xC3\xB3"
+                         "digo de salida 2");
+    EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
+    EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
 }
 
 TEST_F(UnattendedTest, BadCommandLinesRunNothing) {

@@ -1,5 +1,7 @@
 #pragma once
 // Every wait of the driver polls for its condition with a bound and names what it waited for.
+#include "tests/support/WaitScale.h"
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -23,10 +25,11 @@ public:
 using std::chrono::milliseconds;
 inline constexpr milliseconds kDefaultBound{20000};
 
-// Polls probe() until its result converts to true and returns that result; after the bound it
-// throws TimeoutError naming `what`.
+// Polls probe() until its result converts to true and returns that result; after the bound (scaled
+// for the machine) it throws TimeoutError naming `what`.
 template <class Probe>
 auto WaitFor(Probe probe, std::string_view what, milliseconds bound = kDefaultBound) -> decltype(probe()) {
+    bound = test::Scaled(bound);
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
         auto result = probe();

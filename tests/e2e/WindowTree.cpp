@@ -75,14 +75,10 @@ auto WaitForWindowOf(DWORD processId, Probe probe, const std::string& what, mill
 } // namespace
 
 void UsePhysicalPixels() {
-    // Without it, Wine maps the positions of a dpi-aware process's windows to 96 dpi for us.
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    auto set = reinterpret_cast<SetContext>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
-    const auto perMonitor = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
-    if (set == nullptr || !set(perMonitor))
-        SetProcessDPIAware();
+    // A reader that declares no dpi awareness sees a dpi-aware program's windows mapped to 96 dpi.
+    // System-aware, as the utility itself is; Wine keeps a per-monitor-aware reader at its own
+    // system dpi too, so that gives nothing more.
+    SetProcessDPIAware();
 }
 
 std::wstring ClassName(HWND hwnd) {

@@ -97,6 +97,21 @@ bool Has(const std::string& report, const std::string& field, const std::string&
 
 namespace zt::e2e {
 
+std::string Json(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\n')
+            escaped += "\\n";
+        else if (c == '"' || c == '\\')
+            escaped += std::string("\\") + c;
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 bool HasText(const std::string& report, const std::string& field, std::string_view text) {
     std::string quoted;
     quoted.append(1, '"').append(text).append(1, '"');

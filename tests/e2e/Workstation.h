@@ -62,7 +62,9 @@ HWND AliasList(HWND top);
 std::vector<HWND> OverrideEdits(HWND top);
 // Whether a report names this field with this value, e.g. Has(report, "kind", "X").
 bool Has(const std::string& report, const std::string& field, const std::string& value);
-// The same for a text field, e.g. HasText(report, "message", "...").
+// The same for a text field, e.g. HasText(report, "message", "..."); the text as a JSON string holds it.
 bool HasText(const std::string& report, const std::string& field, std::string_view text);
+// The text as a JSON string holds it, without its quotes.
+std::string Json(std::string_view text);
 
 } // namespace zt::e2e

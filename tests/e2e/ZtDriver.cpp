@@ -137,7 +137,8 @@ int Import(const std::vector<std::wstring>& args) {
         Pause(shots, L"progress-dialog");
         return true;
     };
-    while (!look() && std::chrono::steady_clock::now() - runStart < std::chrono::seconds(120))
+    while (!look() &&
+           std::chrono::steady_clock::now() - runStart < zt::test::Scaled(std::chrono::seconds(120)))
         Sleep(1);
     const HWND box = WaitForMessageBox(app.GetProcess().Id(), std::chrono::seconds(120));
     const MessageBoxInfo info = ReadMessageBox(box);

@@ -27,7 +27,7 @@ for which in first second; do
     git -C "${clone[$which]}" checkout -q --detach "$commit"
     ln -s "${clone[$which]}" "$work/$which"
     echo "packaging $commit in ${clone[$which]}"
-    (cd "${clone[$which]}" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR -u ZT_BUILD32_DIR scripts/package) \
+    (cd "${clone[$which]}" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR scripts/package) \
         >"$work/$which.log" 2>&1 || { tail -n 30 "$work/$which.log" && echo "FAILED: scripts/package" && exit 1; }
 done
 

@@ -1,4 +1,5 @@
 #include "tests/support/ModalCallWatch.h"
+#include "tests/support/WaitScale.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -19,7 +20,7 @@ BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM result) {
 
 ModalCallWatch::ModalCallWatch(DWORD thread, std::chrono::milliseconds bound, std::string what,
                                std::function<void(HWND box)> look)
-    : thread_(thread), bound_(bound), what_(std::move(what)), look_(std::move(look)),
+    : thread_(thread), bound_(Scaled(bound)), what_(std::move(what)), look_(std::move(look)),
       watcher_([this](const std::stop_token& stop) { Watch(stop); }) {}
 
 int ModalCallWatch::Finish() {

@@ -2,6 +2,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
 #include "tests/support/ModalCallWatch.h"
+#include "tests/support/WaitScale.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -181,7 +182,7 @@ ChildResult RunChild(const std::wstring& kind) {
     }
     ChildResult result;
     FindBox search{pi.dwProcessId};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + test::Scaled(std::chrono::seconds(30));
     while (search.found == nullptr && std::chrono::steady_clock::now() < deadline) {
         EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
         if (search.found == nullptr)
