@@ -38,7 +38,7 @@ openssl x509 -req -sha256 -days 2 -in hoja.csr -CA ajena.pem -CAkey ajena.key -C
 openssl pkcs12 -export -inkey hoja.key -in hoja.pem -passout pass: -out hoja-sin-cadena.pfx
 
 package() {
-    (cd "$clones/second" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR scripts/package "$@")
+    (cd -P "$clones/second" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR scripts/package "$@")
 }
 signed_archives() {
     find "$clones/second/build-i686/package" -name '*-firmado.zip'
