@@ -100,9 +100,12 @@ zt_need_root() {
     esac
 }
 
-# apt-get inside the root (for packages that the list gained, and the emulated machine's kernel).
+# apt-get inside the root (for packages that the list gained, and the emulated machine's kernel). The
+# mirror may serve an archive whose Release file is past its validity date: it is still the archive
+# that debootstrap made the root from.
 zt_in_root_apt() {
-    (cd / && DEBIAN_FRONTEND=noninteractive zt_in_root /usr/bin/apt-get -o Dpkg::Use-Pty=0 "$@") \
+    (cd / && DEBIAN_FRONTEND=noninteractive zt_in_root /usr/bin/apt-get -o Dpkg::Use-Pty=0 \
+        -o Acquire::Check-Valid-Until=false "$@") \
         >"$ZT_CACHE/apt.log" 2>&1 || { tail -n 20 "$ZT_CACHE/apt.log" >&2; return 1; }
 }
 
@@ -172,6 +175,7 @@ ZT_WINESERVER_PID=""
 # held open by them.
 zt_start_wine() {
     export WINEPREFIX=${WINEPREFIX:-${ZT_PREFIX_DIR:-$BUILD}/wineprefix}
+    mkdir -p "$(dirname "$WINEPREFIX")"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     local wineserver=/usr/lib/x86_64-linux-gnu/wine/wineserver
