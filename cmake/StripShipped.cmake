@@ -6,4 +6,7 @@ function(zt_strip_shipped target)
         COMMAND ${CMAKE_COMMAND} -DIMAGE=$<TARGET_FILE:${target}> -DOBJCOPY=${CMAKE_OBJCOPY}
             -DPAD_SCRIPT=${PROJECT_SOURCE_DIR}/cmake/pad_image.py -P ${PROJECT_SOURCE_DIR}/cmake/StripImage.cmake
         VERBATIM)
+    # A change of these steps makes the program again.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/StripImage.cmake
+        ${PROJECT_SOURCE_DIR}/cmake/pad_image.py)
 endfunction()

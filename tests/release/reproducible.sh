@@ -2,7 +2,9 @@
 # The release archive is the commit's: two clean clones of the commit checked out here, in folders of
 # different names and depths, each packaged by its own scripts/package with SOURCE_DATE_EPOCH unset,
 # give the same bytes: the archive, and the programs and their symbol files (.debug) in each build.
-# The archive's entries carry the commit's time; both archives pass the release check.
+# The first clone's programs are built first as scripts/test builds them, and packaged after: a tree
+# built by the tests gives the same archive. The archive's entries carry the commit's time; it passes
+# the release check.
 #
 # Usage: reproducible.sh WORK_DIR
 # Leaves the clones, built and packaged, in WORK_DIR/first and WORK_DIR/second (signed.sh uses them).
@@ -26,6 +28,11 @@ for which in first second; do
     git clone -q --no-checkout "$ROOT" "${clone[$which]}"
     git -C "${clone[$which]}" checkout -q --detach "$commit"
     ln -s "${clone[$which]}" "$work/$which"
+    if [ "$which" = first ]; then
+        (cd "${clone[$which]}" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR \
+            bash -c 'source scripts/lib.sh && zt_build ZtGnImcon zt_error_display') >"$work/built-first.log" 2>&1 ||
+            { tail -n 30 "$work/built-first.log" && echo "FAILED: the build of the first clone" && exit 1; }
+    fi
     echo "packaging $commit in ${clone[$which]}"
     (cd "${clone[$which]}" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR scripts/package) \
         >"$work/$which.log" 2>&1 || { tail -n 30 "$work/$which.log" && echo "FAILED: scripts/package" && exit 1; }
