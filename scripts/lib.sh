@@ -239,3 +239,19 @@ zt_stop_wine() {
 }
 
 zt_seconds_since() { echo $(($(date +%s) - $1)); }
+
+# What the release needs besides the build (scripts/package and its tests): signing and verifying.
+ZT_RELEASE_PACKAGES=(osslsigncode openssl ca-certificates git)
+
+# The release's own tests (tests/release, README "The release"), on this machine, where the
+# cross-compiler and the signing tools are: two clean clones of the commit packaged and compared, one
+# of them signed and checked, and its signed program run where Windows programs run (zt_choose_way
+# first).
+zt_test_release() {
+    local work="$BUILD/release-test"
+    zt_need_packages "${ZT_RELEASE_PACKAGES[@]}"
+    "$ROOT/tests/release/reproducible.sh" "$work/clones" &&
+        "$ROOT/tests/release/signed.sh" "$work/clones" "$work/signed" &&
+        zt_run_inside "$ROOT/tests/release/run-signed.sh" "$work/signed/firmado" \
+            "$BUILD/bin/engine/IDAPI32.DLL" "$work/signed" "${ZT_PREFIX_DIR:-$BUILD}/wineprefix"
+}
