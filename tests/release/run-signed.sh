@@ -8,7 +8,10 @@
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: run-signed.sh UNPACKED_DIR ENGINE_DLL WORK_DIR WINEPREFIX" >&2 && exit 2; }
 unpacked=$1 engine=$2 work=$3
-export WINEPREFIX=$4 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# In the emulated machine, the prefix that its tests use, on its own disk (scripts/vm.sh).
+prefix=$4
+[ -z "${ZT_PREFIX_DIR:-}" ] || prefix=$ZT_PREFIX_DIR/wineprefix
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 station="$work/estacion"
 rm -rf "$station"
