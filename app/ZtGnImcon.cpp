@@ -1,7 +1,7 @@
 // Program entry: without arguments, initialise the application, name it, create the main window and
 // run the event loop; with arguments, the unattended run (or the usage) instead.
-#include "app/ImportacionDesatendida.h"
-#include "app/UGnImcon.h"
+#include "app/commandline/ImportacionDesatendida.h"
+#include "app/window/UGnImcon.h"
 #include "ui/Application.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-# The release archive (scripts/package): ZtGnImcon.exe, ZtError.dll and LEAME.txt, the
-# administrators' guide, named after the version. Never the stand-in engine: beside the executable it
-# would be found before the workstation's own.
+# What goes into the release archive (scripts/release/make-archive, which adds SHA256SUMS):
+# ZtGnImcon.exe, ZtError.dll and LEAME.txt, the administrators' guide, installed into an empty folder.
+# Never the stand-in engine: beside the executable it would be found before the workstation's own.
 
 # The guide is kept as UTF-8 text with LF line ends; the archive carries it with a byte-order mark
 # and CR LF line ends, so that Notepad on every supported Windows shows its accents.
@@ -16,11 +16,5 @@ install(TARGETS ZtGnImcon RUNTIME DESTINATION .)
 install(TARGETS zt_error_display LIBRARY DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/LEAME.txt DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME ZtGnImcon)
-set(CPACK_PACKAGE_VENDOR "Zentor Sistemas")
-set(CPACK_PACKAGE_VERSION ${ZT_FILE_VERSION})
-set(CPACK_PACKAGE_FILE_NAME ZtGnImcon-${ZT_FILE_VERSION})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-include(CPack)
+# The archive is named after the version.
+file(WRITE ${CMAKE_BINARY_DIR}/package/archive-name "ZtGnImcon-${ZT_FILE_VERSION}")

@@ -30,11 +30,23 @@ std::wstring FromCodePage(std::string_view bytes, unsigned codePage) {
     return out;
 }
 
-std::string ToAnsi(std::wstring_view text) { return ToCodePage(text, CP_ACP); }
-std::wstring FromAnsi(std::string_view bytes) { return FromCodePage(bytes, CP_ACP); }
-std::string ToOem(std::wstring_view text) { return ToCodePage(text, CP_OEMCP); }
-std::wstring FromOem(std::string_view bytes) { return FromCodePage(bytes, CP_OEMCP); }
-std::string ConvertAnsiToOem(std::string_view bytes) { return ToOem(FromAnsi(bytes)); }
-std::string ConvertOemToAnsi(std::string_view bytes) { return ToAnsi(FromOem(bytes)); }
+std::string ToAnsi(std::wstring_view text) {
+    return ToCodePage(text, CP_ACP);
+}
+std::wstring FromAnsi(std::string_view bytes) {
+    return FromCodePage(bytes, CP_ACP);
+}
+std::string ToOem(std::wstring_view text) {
+    return ToCodePage(text, CP_OEMCP);
+}
+std::wstring FromOem(std::string_view bytes) {
+    return FromCodePage(bytes, CP_OEMCP);
+}
+std::string ConvertAnsiToOem(std::string_view bytes) {
+    return ToOem(FromAnsi(bytes));
+}
+std::string ConvertOemToAnsi(std::string_view bytes) {
+    return ToAnsi(FromOem(bytes));
+}
 
 } // namespace zt

@@ -2,7 +2,9 @@
 
 namespace zt {
 
-std::wstring IntToStr(long long value) { return std::to_wstring(value); }
+std::wstring IntToStr(long long value) {
+    return std::to_wstring(value);
+}
 
 std::wstring HexUpper(std::uint64_t value, int minDigits) {
     static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";

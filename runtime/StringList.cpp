@@ -34,7 +34,8 @@ long long StringList::IndexOf(std::wstring_view text) const {
 long long StringList::IndexOfName(std::wstring_view name) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::size_t equals = lines_[i].find(L'=');
-        if (equals != std::wstring::npos && SameTextLocale(std::wstring_view(lines_[i]).substr(0, equals), name))
+        if (equals != std::wstring::npos &&
+            SameTextLocale(std::wstring_view(lines_[i]).substr(0, equals), name))
             return static_cast<long long>(i);
     }
     return -1;

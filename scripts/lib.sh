@@ -100,9 +100,12 @@ zt_need_root() {
     esac
 }
 
-# apt-get inside the root (for packages that the list gained, and the emulated machine's kernel).
+# apt-get inside the root (for packages that the list gained, and the emulated machine's kernel). The
+# mirror may serve an archive whose Release file is past its validity date: it is still the archive
+# that debootstrap made the root from.
 zt_in_root_apt() {
-    (cd / && DEBIAN_FRONTEND=noninteractive zt_in_root /usr/bin/apt-get -o Dpkg::Use-Pty=0 "$@") \
+    (cd / && DEBIAN_FRONTEND=noninteractive zt_in_root /usr/bin/apt-get -o Dpkg::Use-Pty=0 \
+        -o Acquire::Check-Valid-Until=false "$@") \
         >"$ZT_CACHE/apt.log" 2>&1 || { tail -n 20 "$ZT_CACHE/apt.log" >&2; return 1; }
 }
 
@@ -172,6 +175,7 @@ ZT_WINESERVER_PID=""
 # held open by them.
 zt_start_wine() {
     export WINEPREFIX=${WINEPREFIX:-${ZT_PREFIX_DIR:-$BUILD}/wineprefix}
+    mkdir -p "$(dirname "$WINEPREFIX")"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     local wineserver=/usr/lib/x86_64-linux-gnu/wine/wineserver
@@ -194,6 +198,17 @@ zt_start_wine() {
     # test's output instead of holding it in the crash dialog until the test's timeout.
     /usr/bin/wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
         </dev/null >/dev/null 2>&1
+}
+
+# Every window of the prefix's programs inside one virtual desktop of the size given, which draws
+# their title bars (there is no window manager). A program started by `explorer /desktop=` gets a
+# console window of its own for its output; started directly, its output goes where ours goes. The
+# desktop is made when Wine starts: Wine starts again to take the setting.
+zt_virtual_desktop() {
+    /usr/bin/wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
+    /usr/bin/wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f </dev/null >/dev/null 2>&1
+    zt_stop_wine
+    zt_start_wine
 }
 
 # Wine's data folder (its own fonts among them) as a copy of this run's own, on a tmpfs of this
@@ -224,3 +239,19 @@ zt_stop_wine() {
 }
 
 zt_seconds_since() { echo $(($(date +%s) - $1)); }
+
+# What the release needs besides the build (scripts/package and its tests): signing and verifying.
+ZT_RELEASE_PACKAGES=(osslsigncode openssl ca-certificates git)
+
+# The release's own tests (tests/release, README "The release"), on this machine, where the
+# cross-compiler and the signing tools are: two clean clones of the commit packaged and compared, one
+# of them signed and checked, and its signed program run where Windows programs run (zt_choose_way
+# first).
+zt_test_release() {
+    local work="$BUILD/release-test"
+    zt_need_packages "${ZT_RELEASE_PACKAGES[@]}"
+    "$ROOT/tests/release/reproducible.sh" "$work/clones" &&
+        "$ROOT/tests/release/signed.sh" "$work/clones" "$work/signed" &&
+        zt_run_inside "$ROOT/tests/release/run-signed.sh" "$work/signed/firmado" \
+            "$BUILD/bin/engine/IDAPI32.DLL" "$work/signed" "${ZT_PREFIX_DIR:-$BUILD}/wineprefix"
+}

@@ -100,6 +100,9 @@ zt_vm_run() {
         printf ' %q' "$@"
         echo
     } >"$run"
+    # One machine at a time boots from the image: a second run waits for the first.
+    exec 9>"$ZT_VM/.running"
+    flock 9
     echo "Booting the emulated machine (software x86-64, Debian's kernel $(basename "$kernel" | sed 's/vmlinuz-//'))..."
     # The default CPU model: with -cpu max the kernel kills every Wine process (an oops at iretq).
     timeout --foreground "${ZT_VM_TIMEOUT:-4800}" qemu-system-x86_64 \
@@ -110,6 +113,8 @@ zt_vm_run() {
         -drive file="$ZT_VM_IMAGE",if=virtio,format=raw,cache=unsafe \
         -virtfs local,path="$ROOT",mount_tag=zttree,security_model=passthrough,id=zttree \
         -nic none </dev/null || true
+    flock -u 9
+    exec 9>&-
     if [ ! -f "$run.status" ]; then
         echo "the emulated machine ended without the command's status" >&2
         return 1

@@ -6,7 +6,8 @@ namespace zt::ui {
 
 Font::Font(FontSpec description, int dpi) : spec_(std::move(description)) {
     LOGFONTW lf{};
-    lf.lfHeight = spec_.pixelHeight != 0 ? -MulDiv(spec_.pixelHeight, dpi, 96) : -MulDiv(spec_.pointSize, dpi, 72);
+    lf.lfHeight =
+        spec_.pixelHeight != 0 ? -MulDiv(spec_.pixelHeight, dpi, 96) : -MulDiv(spec_.pointSize, dpi, 72);
     lf.lfWeight = spec_.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = spec_.charSet;
     lf.lfQuality = DEFAULT_QUALITY;

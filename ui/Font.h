@@ -8,8 +8,8 @@ namespace zt::ui {
 
 struct FontSpec {
     std::wstring face = L"Tahoma";
-    int pointSize = 8;        // used when pixelHeight is 0
-    int pixelHeight = 0;      // character height in pixels at 96 dpi, when given
+    int pointSize = 8;   // used when pixelHeight is 0
+    int pixelHeight = 0; // character height in pixels at 96 dpi, when given
     bool bold = false;
     COLORREF color = CLR_INVALID; // CLR_INVALID: the window-text colour
     BYTE charSet = DEFAULT_CHARSET;

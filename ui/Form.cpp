@@ -15,9 +15,13 @@ int ScreenDpi() {
 
 } // namespace
 
-Form::Form(const FormStyle& style) : style_(style), scaler_{ScreenDpi()} { SetFont(FontSpec{}); }
+Form::Form(const FormStyle& style) : style_(style), scaler_{ScreenDpi()} {
+    SetFont(FontSpec{});
+}
 
-Form::~Form() { DestroyHandle(); }
+Form::~Form() {
+    DestroyHandle();
+}
 
 Control::CreateParams Form::GetCreateParams() const {
     EnsureWindowClass(style_.windowClass, LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
@@ -43,9 +47,13 @@ void Form::SetClientSize(int width, int height) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-SIZE Form::ClientSize() { return clientSize_; }
+SIZE Form::ClientSize() {
+    return clientSize_;
+}
 
-int Form::OuterHeight() { return GetBounds().height; }
+int Form::OuterHeight() {
+    return GetBounds().height;
+}
 
 void Form::SetOuterHeight(int height) {
     const int frame = GetBounds().height - clientSize_.cy;
@@ -56,7 +64,9 @@ void Form::SetOuterHeight(int height) {
         SetWindowPos(Handle(), nullptr, 0, 0, b.width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-RECT Form::AlignRect() { return {0, 0, clientSize_.cx, clientSize_.cy}; }
+RECT Form::AlignRect() {
+    return {0, 0, clientSize_.cx, clientSize_.cy};
+}
 
 void Form::Centre() {
     const Bounds b = GetBounds();
@@ -88,7 +98,9 @@ void Form::Close() {
         SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
-bool Form::Showing() const { return Visible() && HandleAllocated(); }
+bool Form::Showing() const {
+    return Visible() && HandleAllocated();
+}
 
 void Form::DoCreate() {
     // Not a native callback: what the error handler raises here leaves the creation.
@@ -129,7 +141,8 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             FocusFirstControl();
         }
         return 0;
-    default: return Control::WndProc(message, wParam, lParam);
+    default:
+        return Control::WndProc(message, wParam, lParam);
     }
 }
 

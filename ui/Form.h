@@ -7,10 +7,10 @@
 namespace zt::ui {
 
 struct FormStyle {
-    std::wstring_view windowClass;  // the native class name, also how tools find the window
+    std::wstring_view windowClass; // the native class name, also how tools find the window
     bool minimizeBox = false;
     bool maximizeBox = false;
-    bool hideOnClose = false;       // closing only hides the window
+    bool hideOnClose = false; // closing only hides the window
 };
 
 class Form : public Control {

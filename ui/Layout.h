@@ -18,20 +18,20 @@ enum class TextAlign { Left, Right, Center };
 
 struct LayoutRow {
     std::wstring_view name;
-    std::wstring_view kind;    // checked against the member's Kind()
-    std::wstring_view parent;  // empty: the window itself
+    std::wstring_view kind;   // checked against the member's Kind()
+    std::wstring_view parent; // empty: the window itself
     Bounds bounds;
     Align align = Align::None;
     std::wstring_view caption = {};
     bool enabled = true;
-    int tabOrder = -1;         // -1: takes no focus
+    int tabOrder = -1; // -1: takes no focus
 
     // Properties that only some kinds read.
     Bevel bevelInner = Bevel::None;
     Bevel bevelOuter = Bevel::None;
     int columns = 0;
     int itemHeight = 0;
-    std::wstring_view items = {};  // item texts separated by '\n'
+    std::wstring_view items = {}; // item texts separated by '\n'
     TextAlign alignment = TextAlign::Left;
     bool wordWrap = false;
     bool autoSize = false;

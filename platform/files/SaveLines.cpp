@@ -5,8 +5,31 @@
 #include "platform/files/TemporaryFile.h"
 #include "runtime/CodePages.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace zt {
 namespace {
+
+// Another run's check (a dry run's among them) or a virus scanner holds a file for a moment; a program
+// that keeps the file open holds it for longer than this, and is refused.
+constexpr ULONGLONG kMomentaryHoldMs = 1000;
+
+// Runs attempt until it succeeds, fails for another reason than a file held by someone else, or the
+// moment is over; GetLastError tells the last failure.
+template <class Attempt> bool PastAMomentaryHold(Attempt attempt, std::initializer_list<DWORD> heldErrors) {
+    const ULONGLONG until = GetTickCount64() + kMomentaryHoldMs;
+    for (;;) {
+        if (attempt())
+            return true;
+        const DWORD error = GetLastError();
+        if (std::find(heldErrors.begin(), heldErrors.end(), error) == heldErrors.end() ||
+            GetTickCount64() >= until)
+            return false;
+        Sleep(10);
+        SetLastError(error);
+    }
+}
 
 // Refuses, before anything is written, a file that a create-always open with normal attributes would
 // refuse: read-only, hidden or system, held open by another program, access denied, folder missing. A
@@ -19,9 +42,14 @@ bool CheckReplaceable(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefusedMarks) != 0)
         RaiseCreateError(path, ERROR_ACCESS_DENIED);
-    const FileHandle existing(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (existing.IsOpen())
+    FileHandle existing(INVALID_HANDLE_VALUE);
+    if (PastAMomentaryHold(
+            [&] {
+                existing.Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                return existing.IsOpen();
+            },
+            {ERROR_SHARING_VIOLATION}))
         return true;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND)
@@ -32,7 +60,9 @@ bool CheckReplaceable(const std::wstring& path) {
 // The complete new file takes the target's place and the old one becomes the backup, in one step.
 void ReplaceKeepingBackup(TemporaryFile& temporary, const std::wstring& target, const std::wstring& backup,
                           const FileWriter& writer) {
-    if (writer.Replace(target, temporary.Path(), backup)) {
+    // Held for a moment, the old file or its backup is not replaced, and nothing has moved yet.
+    if (PastAMomentaryHold([&] { return writer.Replace(target, temporary.Path(), backup); },
+                           {ERROR_SHARING_VIOLATION, ERROR_UNABLE_TO_REMOVE_REPLACED})) {
         temporary.Placed();
         return;
     }
@@ -48,6 +78,14 @@ void TakeTargetName(TemporaryFile& temporary, const std::wstring& target) {
     if (!MoveFileExW(temporary.Path().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
         RaiseCreateError(target, GetLastError());
     temporary.Placed();
+}
+
+// The checks that come before any write; true when there is an old file to replace.
+bool CheckSaveable(const std::wstring& path, const std::wstring& backup) {
+    const bool replacing = CheckReplaceable(path);
+    if (replacing)
+        CheckReplaceable(backup);
+    return replacing;
 }
 
 } // namespace
@@ -76,10 +114,8 @@ void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines)
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer) {
     const std::string bytes = EncodeLines(lines, GetACP());
     RemoveLeftoverTemporaryFiles(path);
-    const bool replacing = CheckReplaceable(path);
     const std::wstring backup = path + L".bak";
-    if (replacing)
-        CheckReplaceable(backup);
+    const bool replacing = CheckSaveable(path, backup);
 
     TemporaryFile temporary(path);
     if (!writer.WriteAll(temporary.Handle(), bytes) || !FlushFileBuffers(temporary.Handle()) ||
@@ -89,6 +125,10 @@ void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines,
         ReplaceKeepingBackup(temporary, path, backup, writer);
     else
         TakeTargetName(temporary, path);
+}
+
+void CheckSaveLines(const std::wstring& path) {
+    CheckSaveable(path, path + L".bak");
 }
 
 } // namespace zt

@@ -16,10 +16,17 @@ std::string EncodeLines(const std::vector<std::wstring>& lines, unsigned codePag
 // step (ReplaceFileW), replacing an older backup. A failure leaves the target, the backup and the folder
 // as they were, but for the temporary files of earlier saves that no process holds open: every save
 // removes those first. The folder is never created.
+// A target or backup that another process holds for a moment only (another run's check, a dry run's
+// among them, or a virus scanner) is waited for, up to a second.
 // Raises EFCreateError "Cannot create file "<path>". <system text>" when the file cannot be created or
 // replaced (a read-only, hidden or system file: access denied), naming the backup instead when it is the
 // backup that cannot be replaced, and EWriteError "Stream write error" when writing fails.
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines);
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer);
+
+// The checks that SaveLines makes before it writes, alone, for a run that writes nothing: the folder
+// exists, and the target and (when there is a target) its backup could be replaced. Raises the
+// EFCreateError that SaveLines would raise for them; creates, changes and removes nothing.
+void CheckSaveLines(const std::wstring& path);
 
 } // namespace zt

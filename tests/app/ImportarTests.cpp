@@ -1,6 +1,6 @@
 // The generator run in the test's own process, where the progress dialog can be watched to its end.
 #include "Workstation.h"
-#include "app/UGnImcon.h"
+#include "app/window/UGnImcon.h"
 #include "progress/UINFOP50.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ModalCallWatch.h"

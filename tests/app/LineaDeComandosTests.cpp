@@ -1,8 +1,8 @@
 // The command line, read apart from any run: which switches make which run, and why a line is bad.
-#include "app/ImportacionDesatendida.h"
-#include "app/LineaDeComandos.h"
-#include "app/Motores.h"
-#include "app/Registro.h"
+#include "app/commandline/ImportacionDesatendida.h"
+#include "app/commandline/LineaDeComandos.h"
+#include "app/commandline/Registro.h"
+#include "app/job/Motores.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ struct Caso {
     std::optional<std::wstring> baseDatos = std::nullopt;
     std::optional<std::wstring> registro = std::nullopt;
     std::wstring error = {};
+    std::optional<std::wstring> resumen = std::nullopt;
 };
 
 TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
@@ -33,6 +34,14 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          L"C:\\r y r\\run.log"},
         // Values are kept as given: the checks trim them, an empty one is theirs to refuse.
         {{L"/importar", L"/servidor=", L"/basedatos=  x "}, TModo::Importar, L"", L"  x "},
+        {{L"-Comprobar", L"/resumen=\\\\srv\\migra\\resumen.csv", L"/basedatos=D"},
+         TModo::Comprobar,
+         {},
+         L"D",
+         {},
+         {},
+         L"\\\\srv\\migra\\resumen.csv"},
+        {{L"/importar", L"/RESUMEN=r.csv"}, TModo::Importar, {}, {}, {}, {}, L"r.csv"},
         {{L"/?"}, TModo::Ayuda},
         {{L"/importar", L"-?", L"/desconocido"}, TModo::Ayuda},
         {{L"/importar", L"/rapido"}, TModo::Incorrecta, {}, {}, {}, L"modificador desconocido: \"/rapido\""},
@@ -60,6 +69,38 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          {},
          L"\"/registro\" necesita la ruta de un archivo"},
         {{L"/importarlo"}, TModo::Incorrecta, {}, {}, {}, L"modificador desconocido: \"/importarlo\""},
+        {{L"/comprobar", L"/importar"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"/importar y /comprobar no se usan juntos"},
+        {{L"/importar", L"/comprobar"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"/importar y /comprobar no se usan juntos"},
+        {{L"/comprobar", L"-COMPROBAR"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"modificador repetido: \"/comprobar\""},
+        {{L"/comprobar=si"}, TModo::Incorrecta, {}, {}, {}, L"\"/comprobar\" no lleva valor"},
+        {{L"/comprobar", L"/resumen=\t"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"\"/resumen\" necesita la ruta de un archivo"},
+        {{L"/comprobar", L"/resumen=a", L"/resumen=b"},
+         TModo::Incorrecta,
+         {},
+         {},
+         {},
+         L"modificador repetido: \"/resumen\"",
+         L"a"},
         // A server or database that would break a line of the file; quoted arguments shown on one line.
         {{L"/importar", L"/servidor=NUEVO", L"/basedatos=BD\r\n[Inyectado]"},
          TModo::Incorrecta,
@@ -90,12 +131,13 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          {},
          L"C:\\run.log",
          L"modificador desconocido: \"/x\""},
-        {{L"/servidor=S", L"/registro=C:\\run.log"},
+        {{L"/servidor=S", L"/registro=C:\\run.log", L"/resumen=C:\\r.csv"},
          TModo::Incorrecta,
          L"S",
          {},
          L"C:\\run.log",
-         L"/servidor, /basedatos y /registro solo se usan con /importar"},
+         L"/servidor, /basedatos, /registro y /resumen solo se usan con /importar o /comprobar",
+         L"C:\\r.csv"},
     };
     for (const Caso& c : casos) {
         std::wstring linea;
@@ -108,6 +150,7 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
         EXPECT_EQ(leida.baseDatos, c.baseDatos);
         EXPECT_EQ(leida.registro, c.registro);
         EXPECT_EQ(leida.error, c.error);
+        EXPECT_EQ(leida.resumen, c.resumen);
     }
 }
 

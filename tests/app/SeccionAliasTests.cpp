@@ -1,6 +1,6 @@
 // The rules of one alias's section, case by case, without a window or an engine.
-#include "app/Motores.h"
-#include "app/SeccionAlias.h"
+#include "app/job/Motores.h"
+#include "app/job/SeccionAlias.h"
 #include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 // the row's place scaled to the dpi ("-" for controls without a row); the parent is named as the
 // control is, "form" for the window itself. A first line names the faces
 // that the two windows' fonts came out as: "faces <main> <progress>".
-#include "app/LayoutGnImcon.h"
-#include "app/UGnImcon.h"
+#include "app/window/LayoutGnImcon.h"
+#include "app/window/UGnImcon.h"
 #include "progress/UINFOP50.h"
 #include "progress/UINFOP50Layout.h"
 #include "tests/support/Bytes.h"

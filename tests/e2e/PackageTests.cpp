@@ -1,7 +1,7 @@
 // The release archive unpacked into an empty folder (ZT_UNPACKED_FOLDER, see RunPackageTests.cmake):
-// it holds the program, the error module and the guide, nothing else; with the stand-in engine
-// installed in a folder of its own and registered as a workstation's engine is, the unpacked program
-// does its whole job.
+// it holds the program, the error module, the guide and their checksums (which the release check
+// reads), nothing else; with the stand-in engine installed in a folder of its own and registered as
+// a workstation's engine is, the unpacked program does its whole job.
 #include "Input.h"
 #include "MainWindow.h"
 #include "Workstation.h"
@@ -37,9 +37,10 @@ std::set<std::wstring> Entries(const fs::path& folder) {
     return names;
 }
 
-TEST(UnpackedArchive, HoldsExactlyTheProgramTheErrorModuleAndTheGuide) {
+TEST(UnpackedArchive, HoldsExactlyTheProgramTheErrorModuleTheGuideAndTheirChecksums) {
     const fs::path folder = UnpackedFolder();
-    EXPECT_EQ(Entries(folder), (std::set<std::wstring>{L"LEAME.txt", L"ZtError.dll", L"ZtGnImcon.exe"}));
+    EXPECT_EQ(Entries(folder),
+              (std::set<std::wstring>{L"LEAME.txt", L"SHA256SUMS", L"ZtError.dll", L"ZtGnImcon.exe"}));
     const std::string guide = test::ReadBytes(folder / L"LEAME.txt");
     EXPECT_EQ(guide.rfind("\xEF\xBB\xBF", 0), 0u) << "the guide starts with a UTF-8 byte-order mark";
     EXPECT_NE(guide.find("C:\\zentor\\version\\Conexiones.ini\r\n"), std::string::npos) << "CR LF line ends";

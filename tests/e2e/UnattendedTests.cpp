@@ -3,20 +3,24 @@
 #include "Input.h"
 #include "MainWindow.h"
 #include "Workstation.h"
-#include "app/CorridaUnica.h"
+#include "app/job/CorridaUnica.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/FileHolder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -254,21 +258,96 @@ TEST_F(UnattendedTest, ServerAndDatabaseImposedAsTheOverrideWouldForEachEngine) 
 
 const std::string kOldFile = "[VIEJO]\r\nServer=ajustado a mano\r\n";
 
-TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
-    struct Case {
-        const char* name;
-        std::string catalogue;
-        WorkstationSetup setup;
-        std::wstring arguments;
-        DWORD marks;       // put on the old file
-        bool removeFolder; // no C:\zentor\version at all
-        bool otherRun;     // another run holds the workstation
-        DWORD exitCode;
-        std::string message;
-    };
-    const std::string mssql = Alias("Zentor7", "MSSQL", {"SERVER NAME=S"});
-    const std::string cannotCreate = "Cannot create file \"C:\\zentor\\version\\Conexiones.ini\". ";
-    const Case cases[] = {
+// The rows of a summary file, each field unquoted: read here apart from the program's own writing.
+std::vector<std::vector<std::string>> SummaryRows(const std::string& bytes) {
+    std::vector<std::vector<std::string>> rows;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) != 0) {
+        ADD_FAILURE() << "the summary does not start with the byte-order mark";
+        return rows;
+    }
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 3; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"')
+                field += bytes[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"' && field.empty())
+            quoted = true;
+        else if (c == ';') {
+            row.push_back(field);
+            field.clear();
+        } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            row.push_back(field);
+            field.clear();
+            rows.push_back(row);
+            row.clear();
+            ++i;
+        } else
+            field += c;
+    }
+    EXPECT_TRUE(row.empty() && field.empty() && !quoted) << "the summary's last line is not whole";
+    return rows;
+}
+
+const std::vector<std::string> kSummaryHeader = {"Fecha y hora",
+                                                 "Equipo",
+                                                 "Usuario",
+                                                 "Versi\xC3\xB3n",
+                                                 "Modo",
+                                                 "Motor",
+                                                 "Alias",
+                                                 "C\xC3\xB3"
+                                                 "digo de salida",
+                                                 "Mensaje"};
+
+struct SummaryRow {
+    std::string mode;
+    std::string engine;
+    std::string aliases;
+    DWORD exitCode;
+    std::string message; // empty: any message
+};
+
+// A summary of the header and the one line of one run.
+void ExpectOneRun(const fs::path& summary, const SummaryRow& expected) {
+    const std::vector<std::vector<std::string>> rows = SummaryRows(ReadLog(summary));
+    ASSERT_EQ(rows.size(), 2u) << ReadLog(summary);
+    EXPECT_EQ(rows[0], kSummaryHeader);
+    const std::vector<std::string>& row = rows[1];
+    ASSERT_EQ(row.size(), 9u) << ReadLog(summary);
+    EXPECT_TRUE(std::regex_match(row[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << row[0];
+    EXPECT_EQ(std::vector<std::string>(row.begin() + 4, row.begin() + 8),
+              (std::vector<std::string>{expected.mode, expected.engine, expected.aliases,
+                                        std::to_string(expected.exitCode)}));
+    if (expected.message.empty())
+        EXPECT_FALSE(row[8].empty());
+    else
+        EXPECT_EQ(row[8], expected.message);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string catalogue;
+    WorkstationSetup setup;
+    std::wstring arguments;
+    DWORD marks;       // put on the old file
+    bool removeFolder; // no C:\zentor\version at all
+    bool otherRun;     // another run holds the workstation
+    DWORD exitCode;
+    std::string message;
+    const char* engine; // as the summary names it
+};
+
+const std::vector<RefusalCase>& RefusalCases() {
+    static const std::string mssql = Alias("Zentor7", "MSSQL", {"SERVER NAME=S"});
+    static const std::string cannotCreate = "Cannot create file \"C:\\zentor\\version\\Conexiones.ini\". ";
+    static const std::vector<RefusalCase> cases = {
         {"no engine",
          mssql,
          {.engineFolder = L""},
@@ -277,7 +356,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          3,
-         "An error occurred while attempting to initialize the Borland Database Engine (error $2108)"},
+         "An error occurred while attempting to initialize the Borland Database Engine (error $2108)",
+         ""},
         {"no Zentor7",
          Alias("NOMINA", "MSSQL", {}),
          {},
@@ -286,7 +366,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          4,
-         "Alias Zentor7 no encontrado. Valide por favor y vuelva a ejecutar la aplicaci\xC3\xB3n."},
+         "Alias Zentor7 no encontrado. Valide por favor y vuelva a ejecutar la aplicaci\xC3\xB3n.",
+         ""},
         {"PostgreSQL without server and database",
          Alias("Zentor7", "POSTGRESQL ANSI", {}),
          {},
@@ -295,7 +376,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          4,
-         "Debe ingresar un nombre de servidor v\xC3\xA1lido."},
+         "Debe ingresar un nombre de servidor v\xC3\xA1lido.",
+         "PostgreSQL"},
         {"a server of blanks",
          mssql,
          {},
@@ -304,7 +386,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          4,
-         "Debe ingresar un nombre de servidor v\xC3\xA1lido."},
+         "Debe ingresar un nombre de servidor v\xC3\xA1lido.",
+         "SQL Server"},
         {"SQL Server with a server only",
          mssql,
          {},
@@ -313,7 +396,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          4,
-         "Debe ingresar un nombre de Base de Datos v\xC3\xA1lido."},
+         "Debe ingresar un nombre de Base de Datos v\xC3\xA1lido.",
+         "SQL Server"},
         {"ORACLE with a server only",
          Alias("Zentor7", "ORACLE", {}),
          {},
@@ -322,7 +406,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          4,
-         "Debe ingresar un nombre de Base de Datos v\xC3\xA1lido."},
+         "Debe ingresar un nombre de Base de Datos v\xC3\xA1lido.",
+         "ORACLE"},
         {"read-only file",
          mssql,
          {},
@@ -331,7 +416,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED))},
+         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         "SQL Server"},
         {"hidden file",
          mssql,
          {},
@@ -340,7 +426,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED))},
+         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         "SQL Server"},
         {"system file",
          mssql,
          {},
@@ -349,7 +436,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED))},
+         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         "SQL Server"},
         {"no output folder",
          mssql,
          {},
@@ -358,7 +446,8 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          true,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_PATH_NOT_FOUND))},
+         cannotCreate + Utf8(SysErrorMessage(ERROR_PATH_NOT_FOUND)),
+         "SQL Server"},
         {"an alias whose parameters cannot be read",
          Alias("Uno", "MSSQL", {"SERVER NAME=S1"}) + Alias("FALLA_Dos", "MSSQL", {}) + mssql,
          {.engineFolder = L"engine-unreadable-branch"},
@@ -367,61 +456,274 @@ TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
          false,
          false,
          5,
-         ""},
-        {"another run under way", mssql, {}, L"", 0, false, true, 6, Utf8(kMensajeCorridaEnCurso)},
+         "",
+         "SQL Server"},
+        {"another run under way", mssql, {}, L"", 0, false, true, 6, Utf8(kMensajeCorridaEnCurso), ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        test::WriteBytes(kOutputFile, kOldFile);
-        if (c.marks != 0) {
-            ASSERT_TRUE(SetFileAttributesW(kOutputFile.c_str(), c.marks));
-        }
-        if (c.removeFolder) {
-            DeleteFileW(kOutputFile.c_str());
-            ASSERT_TRUE(RemoveDirectoryW(kOutputFolder.c_str()));
-        }
-        HANDLE held = nullptr;
-        if (c.otherRun) {
-            held = CreateMutexW(nullptr, TRUE, kNombreCorridaUnica);
-            ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS))
-                << "the workstation was already held";
-        }
-        Workstation station(c.catalogue, c.setup);
-        const fs::path log = station.Folder() / L"run.log";
-        const Outcome outcome =
-            RunWithArguments(station, L"/importar /registro=" + log.wstring() + L" " + c.arguments);
-        if (held != nullptr) {
-            ReleaseMutex(held);
-            CloseHandle(held);
-        }
-        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
-        const std::string text = test::ReadBytes(log);
-        EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "a new log starts with the byte-order mark";
-        const std::vector<std::string> events = Events(text);
-        ASSERT_GE(events.size(), 2u);
-        EXPECT_EQ(events.back(), "Fin: c\xC3\xB3"
-                                 "digo de salida " +
-                                     std::to_string(c.exitCode));
-        const std::string error = events[events.size() - 2];
+    return cases;
+}
+
+// The workstation held as another run holds it, for as long as the object lives.
+class HeldWorkstation {
+public:
+    HeldWorkstation() : mutex_(CreateMutexW(nullptr, TRUE, kNombreCorridaUnica)) {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "the workstation was already held";
+    }
+    ~HeldWorkstation() { Release(); }
+    HeldWorkstation(const HeldWorkstation&) = delete;
+    HeldWorkstation& operator=(const HeldWorkstation&) = delete;
+
+    void Release() {
+        if (mutex_ == nullptr)
+            return;
+        ReleaseMutex(mutex_);
+        CloseHandle(mutex_);
+        mutex_ = nullptr;
+    }
+
+private:
+    HANDLE mutex_;
+};
+
+// Runs one refusal of the table with /importar or /comprobar (mode) and checks what both have in
+// common: the exit code and message, in the log and the summary, the old file and its marks kept, no
+// window, no report. A dry run takes no workstation guard: beside another run it ends as a clean one.
+void ExpectRefusal(const RefusalCase& c, const std::wstring& mode) {
+    const bool besideAnotherRun = c.otherRun && mode == L"comprobar";
+    const DWORD exitCode = besideAnotherRun ? 0 : c.exitCode;
+    EmptyOutputFolder();
+    test::WriteBytes(kOutputFile, kOldFile);
+    if (c.marks != 0) {
+        ASSERT_TRUE(SetFileAttributesW(kOutputFile.c_str(), c.marks));
+    }
+    if (c.removeFolder) {
+        DeleteFileW(kOutputFile.c_str());
+        ASSERT_TRUE(RemoveDirectoryW(kOutputFolder.c_str()));
+    }
+    std::optional<HeldWorkstation> held;
+    if (c.otherRun)
+        held.emplace();
+    Workstation station(c.catalogue, c.setup);
+    const fs::path log = station.Folder() / L"run.log";
+    const fs::path summary = station.Folder() / L"resumen.csv";
+    const Outcome outcome =
+        RunWithArguments(station, L"/" + mode + L" /registro=" + log.wstring() + L" /resumen=" +
+                                      summary.wstring() + L" " + c.arguments);
+    held.reset();
+    EXPECT_EQ(outcome.exitCode, exitCode) << outcome.output;
+    const std::string text = test::ReadBytes(log);
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "a new log starts with the byte-order mark";
+    const std::vector<std::string> events = Events(text);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), "Fin: c\xC3\xB3"
+                             "digo de salida " +
+                                 std::to_string(exitCode));
+    const std::string error = events[events.size() - 2];
+    if (besideAnotherRun)
+        ExpectOneRun(summary, {Utf8(mode), "SQL Server", "1", 0, Utf8(kOutputFile.wstring())});
+    else {
         if (c.message.empty())
             EXPECT_EQ(error.rfind("Error: ", 0), 0u) << error;
         else
             EXPECT_EQ(error, "Error: " + c.message);
-        if (c.removeFolder) {
-            EXPECT_FALSE(fs::exists(kOutputFolder));
-            CreateDirectoryW(kOutputFolder.c_str(), nullptr);
-        } else {
-            EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
-            EXPECT_EQ(OutputEntries(), std::set<std::wstring>{L"Conexiones.ini"})
-                << "a temporary file was left";
-            EXPECT_EQ(GetFileAttributesW(kOutputFile.c_str()) & c.marks, c.marks) << "the file lost a mark";
-        }
-        EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
-        EXPECT_TRUE(station.Reports().empty()) << "the error module was called";
-        EXPECT_FALSE(fs::exists(station.OpenLog()));
-        SetFileAttributesW(kOutputFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ExpectOneRun(summary, {Utf8(mode), c.engine, "0", c.exitCode, error.substr(7)});
     }
+    if (c.removeFolder) {
+        EXPECT_FALSE(fs::exists(kOutputFolder));
+        CreateDirectoryW(kOutputFolder.c_str(), nullptr);
+    } else {
+        EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
+        EXPECT_EQ(OutputEntries(), std::set<std::wstring>{L"Conexiones.ini"}) << "a temporary file was left";
+        EXPECT_EQ(GetFileAttributesW(kOutputFile.c_str()) & c.marks, c.marks) << "the file lost a mark";
+    }
+    EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
+    EXPECT_TRUE(station.Reports().empty()) << "the error module was called";
+    EXPECT_FALSE(fs::exists(station.OpenLog()));
+    SetFileAttributesW(kOutputFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(UnattendedTest, EachRefusalHasItsExitCodeAndMessageAndKeepsTheOldFile) {
+    for (const RefusalCase& c : RefusalCases()) {
+        SCOPED_TRACE(c.name);
+        ExpectRefusal(c, L"importar");
+    }
+}
+
+TEST_F(UnattendedTest, ADryRunEndsWithTheCodeAndMessageOfTheImportForEachRefusal) {
+    for (const RefusalCase& c : RefusalCases()) {
+        SCOPED_TRACE(c.name);
+        ExpectRefusal(c, L"comprobar");
+    }
+}
+// Every entry of the output folder: its bytes, marks and time of last write.
+std::map<std::wstring, std::tuple<std::string, DWORD, ULONGLONG>> OutputSnapshot() {
+    std::map<std::wstring, std::tuple<std::string, DWORD, ULONGLONG>> snapshot;
+    for (const std::wstring& name : OutputEntries()) {
+        const fs::path entry = kOutputFolder / name;
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(entry.c_str(), GetFileExInfoStandard, &data);
+        snapshot[name] = {test::ReadBytes(entry), data.dwFileAttributes,
+                          (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                              data.ftLastWriteTime.dwLowDateTime};
+    }
+    return snapshot;
+}
+
+TEST_F(UnattendedTest, ADryRunLogsTheSectionsThatTheImportThenWritesAndWritesNothing) {
+    test::WriteBytes(kOutputFile, kOldFile);
+    test::WriteBytes(kBackupFile, "[ANTERIOR]\r\n");
+    // What a killed import left: the next import clears it, a dry run leaves it.
+    const fs::path leftover = kOutputFolder / L"~Conexiones.ini.0123.89ABCDEF.tmp";
+    test::WriteBytes(leftover, "x");
+    const auto before = OutputSnapshot();
+
+    Workstation station(kCatalogue);
+    const fs::path log = station.Folder() / L"run.log";
+    const Outcome dryRun = RunWithArguments(station, L"/comprobar /registro=" + log.wstring());
+    EXPECT_EQ(dryRun.exitCode, 0u) << dryRun.output;
+    EXPECT_EQ(OutputSnapshot(), before) << "the dry run created or changed a file";
+    EXPECT_TRUE(dryRun.windowsShown.empty()) << testing::PrintToString(dryRun.windowsShown);
+    EXPECT_TRUE(station.Reports().empty());
+
+    const std::vector<std::string> events = Events(test::ReadBytes(log));
+    const std::string lineEvent = "Se escribir\xC3\xAD"
+                                  "a: ";
+    std::string wouldWrite;
+    for (const std::string& event : events)
+        if (event.rfind(lineEvent, 0) == 0)
+            wouldWrite += event.substr(lineEvent.size()) + "\r\n";
+    EXPECT_TRUE(Contains(events, "Alias a comprobar: 3"));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2],
+              "Comprobaci\xC3\xB3n correcta: el Archivo de Conexiones se puede generar "
+              "en la ruta: C:\\zentor\\version\\Conexiones.ini");
+
+    const Outcome import = RunWithArguments(station, L"/importar");
+    EXPECT_EQ(import.exitCode, 0u) << import.output;
+    ASSERT_NE(wouldWrite.find("[CONTABLE]\r\n"), std::string::npos) << wouldWrite;
+    EXPECT_EQ(test::ReadBytes(kOutputFile), ToCodePage(test::FromUtf8(wouldWrite), GetACP()));
+    EXPECT_FALSE(fs::exists(leftover));
+}
+
+// A summary line of many runs: every column as this workstation fills it in.
+void ExpectRunLine(const std::vector<std::string>& row, const std::string& mode, DWORD exitCode) {
+    ASSERT_EQ(row.size(), 9u) << testing::PrintToString(row);
+    EXPECT_TRUE(std::regex_match(row[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << row[0];
+    wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD computerLength = MAX_COMPUTERNAME_LENGTH + 1;
+    GetComputerNameW(computer, &computerLength);
+    wchar_t user[257] = {};
+    DWORD userLength = 257;
+    GetUserNameW(user, &userLength);
+    const bool turnedAway = exitCode == 6;
+    EXPECT_EQ(row, (std::vector<std::string>{
+                       row[0], Utf8(computer), Utf8(user), "16.0.1.1", mode, turnedAway ? "" : "SQL Server",
+                       turnedAway ? "0" : "3", std::to_string(exitCode),
+                       turnedAway ? Utf8(kMensajeCorridaEnCurso) : Utf8(kOutputFile.wstring())}));
+}
+
+TEST_F(UnattendedTest, SixteenRunsAtOnceAddOneWholeLineEachToOneSummary) {
+    Workstation station(kCatalogue);
+    const fs::path summary = station.Folder() / L"resumen de la migraci\u00F3n.csv";
+    struct Run {
+        std::string mode;
+        Process process;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < 16; ++i) {
+        const std::string mode = i % 2 == 0 ? "importar" : "comprobar";
+        runs.push_back({mode, Process::LaunchHeld(station.Exe().wstring(), station.Folder().wstring(),
+                                                  L"/" + test::FromUtf8(mode) + L" \"/resumen=" +
+                                                      summary.wstring() + L"\"")});
+    }
+    // The workstation is held as another run would hold it until an import has been turned away; the imports
+    // that start later race each other for it.
+    HeldWorkstation held;
+    for (Run& run : runs)
+        run.process.Resume();
+    WaitFor(
+        [&] {
+            return std::any_of(runs.begin(), runs.end(), [](const Run& run) {
+                return run.mode == "importar" && !run.process.Running();
+            });
+        },
+        "an import to be turned away", kRunBound);
+    held.Release();
+    std::multiset<std::pair<std::string, DWORD>> ended;
+    for (const Run& run : runs) {
+        const DWORD exitCode = run.process.WaitForExit(kRunBound);
+        EXPECT_EQ(exitCode, run.mode == "comprobar" ? 0u : exitCode == 6 ? 6u : 0u) << run.mode;
+        ended.insert({run.mode, exitCode});
+    }
+    EXPECT_GE(ended.count({"importar", 6}), 1u);
+
+    const std::vector<std::vector<std::string>> rows = SummaryRows(test::ReadBytes(summary));
+    ASSERT_EQ(rows.size(), 17u) << test::ReadBytes(summary);
+    EXPECT_EQ(rows[0], kSummaryHeader);
+    std::multiset<std::pair<std::string, DWORD>> summarized;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (rows[i].size() != 9)
+            ADD_FAILURE() << "line " << i << " is not whole: " << testing::PrintToString(rows[i]);
+        else {
+            const DWORD exitCode = static_cast<DWORD>(std::stoul(rows[i][7]));
+            ExpectRunLine(rows[i], rows[i][4], exitCode);
+            summarized.insert({rows[i][4], exitCode});
+        }
+    }
+    EXPECT_EQ(summarized, ended) << "each run's line with the code its process returned";
+}
+
+TEST_F(UnattendedTest, ASummaryHeldOpenByAnotherProgramMakesTheRunWaitThenEndWithItsOwnCode) {
+    Workstation station(kCatalogue);
+    const fs::path log = station.Folder() / L"run.log";
+    const fs::path summary = station.Folder() / L"resumen.csv";
+    test::WriteBytes(summary, "una l\xC3\xADnea anterior\r\n");
+    Outcome outcome;
+    std::chrono::steady_clock::duration waited{};
+    {
+        const test::FileHolder holder(summary.wstring());
+        ASSERT_TRUE(holder.WaitUntilHeld()) << "ZtFileHolder.exe did not report holding the file within 30 s";
+        const auto start = std::chrono::steady_clock::now();
+        outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring() + L" /resumen=" +
+                                                summary.wstring());
+        waited = std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_EQ(outcome.exitCode, 7u) << outcome.output;
+    EXPECT_GE(waited, 29s) << "the run gave up before the wait was over";
+    EXPECT_EQ(test::ReadBytes(summary), "una l\xC3\xADnea anterior\r\n");
+    EXPECT_NE(test::ReadBytes(kOutputFile).find("[CONTABLE]"), std::string::npos)
+        << "the file was not written";
+    const std::vector<std::string> events = Events(test::ReadBytes(log));
+    ASSERT_GE(events.size(), 4u);
+    const std::string named = "El resumen \"" + Utf8(summary.wstring()) + "\" ";
+    EXPECT_EQ(std::vector<std::string>(events.end() - 4, events.end()),
+              (std::vector<std::string>{
+                  "Archivo de Conexiones generado en la ruta: C:\\zentor\\version\\Conexiones.ini",
+                  named + "est\xC3\xA1 en uso por otro programa: se reintenta durante 30 s",
+                  "Error: No se pudo escribir el resumen \"" + Utf8(summary.wstring()) + "\". " +
+                      Utf8(SysErrorMessage(ERROR_SHARING_VIOLATION)),
+                  "Fin: c\xC3\xB3"
+                  "digo de salida 7"}));
+}
+
+TEST_F(UnattendedTest, ASummaryLetGoWithinTheWaitTakesTheLine) {
+    Workstation station(kCatalogue);
+    const fs::path log = station.Folder() / L"run.log";
+    const fs::path summary = station.Folder() / L"resumen.csv";
+    test::WriteBytes(summary, "");
+    std::optional<test::FileHolder> holder(summary.wstring());
+    ASSERT_TRUE(holder->WaitUntilHeld()) << "ZtFileHolder.exe did not report holding the file within 30 s";
+    // Let go once the run says that it waits.
+    const Outcome outcome = RunWithArguments(
+        station, L"/comprobar /registro=" + log.wstring() + L" /resumen=" + summary.wstring(),
+        [&](DWORD, const std::vector<std::wstring>&) {
+            if (holder && ReadLog(log).find("en uso por otro programa") != std::string::npos)
+                holder.reset();
+        });
+    EXPECT_FALSE(holder.has_value()) << "the run did not say that it waited";
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.output;
+    ExpectOneRun(summary, {"comprobar", "SQL Server", "3", 0, Utf8(kOutputFile.wstring())});
 }
 
 TEST_F(UnattendedTest, AnEngineThatCrashesEndsTheRunWithoutSuccess) {
@@ -548,7 +850,7 @@ TEST_F(UnattendedTest, AServerOrDatabaseWithALineBreakIsABadCommandLine) {
 
 TEST_F(UnattendedTest, BadCommandLinesRunNothing) {
     struct Case {
-        std::wstring arguments; // a log is added after them
+        std::wstring arguments; // a log and a summary are added after them
         std::string reason;
     };
     const Case cases[] = {
@@ -557,19 +859,24 @@ TEST_F(UnattendedTest, BadCommandLinesRunNothing) {
         {L"/importar /servidor", "\"/servidor\" se escribe /servidor=VALOR"},
         {L"/importar=si", "\"/importar\" no lleva valor"},
         {L"/importar /basedatos=A -BASEDATOS=B", "modificador repetido: \"/basedatos\""},
-        {L"/servidor=S", "/servidor, /basedatos y /registro solo se usan con /importar"},
+        {L"/comprobar -Importar", "/importar y /comprobar no se usan juntos"},
+        {L"/servidor=S",
+         "/servidor, /basedatos, /registro y /resumen solo se usan con /importar o /comprobar"},
     };
     test::WriteBytes(kOutputFile, kOldFile);
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.arguments));
         Workstation station(Alias("Zentor7", "MSSQL", {"SERVER NAME=S"}));
         const fs::path log = station.Folder() / L"run.log";
-        const Outcome outcome = RunWithArguments(station, c.arguments + L" /registro=" + log.wstring());
+        const fs::path summary = station.Folder() / L"resumen.csv";
+        const Outcome outcome = RunWithArguments(station, c.arguments + L" /registro=" + log.wstring() +
+                                                              L" /resumen=" + summary.wstring());
         EXPECT_EQ(outcome.exitCode, 2u);
         const std::vector<std::string> events = Events(test::ReadBytes(log));
         ASSERT_EQ(events.size(), 3u);
         EXPECT_EQ(events[1],
                   "L\xC3\xADnea de comandos incorrecta: " + c.reason + ". Use /? para ver el uso.");
+        ExpectOneRun(summary, {"", "", "0", 2, events[1]});
         EXPECT_EQ(events[2], "Fin: c\xC3\xB3"
                              "digo de salida 2");
         EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
@@ -582,11 +889,14 @@ TEST_F(UnattendedTest, BadCommandLinesRunNothing) {
     EXPECT_EQ(outcome.exitCode, 2u);
     EXPECT_NE(outcome.output.find("modificador repetido: \"/importar\""), std::string::npos)
         << outcome.output;
-    outcome = RunWithArguments(station, L"/importar /registro=C:\\no\\existe\\run.log");
+    const fs::path summary = station.Folder() / L"resumen.csv";
+    outcome = RunWithArguments(station,
+                               L"/importar /registro=C:\\no\\existe\\run.log /resumen=" + summary.wstring());
     EXPECT_EQ(outcome.exitCode, 2u);
     EXPECT_NE(outcome.output.find("Error: No se puede abrir el registro \"C:\\no\\existe\\run.log\". "),
               std::string::npos)
         << outcome.output;
+    ExpectOneRun(summary, {"importar", "", "0", 2, ""});
     EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
     EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
 }
@@ -606,8 +916,9 @@ TEST_F(UnattendedTest, UsageIsShownInAMessageBoxThatAPersonAnswers) {
     ASSERT_TRUE(box.has_value()) << "no message box";
     EXPECT_EQ(box->title, L"Importar Conexiones BDE a Alvenor");
     EXPECT_EQ(
-        box->text.rfind(
-            L"Uso: ZtGnImcon [/importar [/servidor=NOMBRE] [/basedatos=NOMBRE] [/registro=ARCHIVO]]", 0),
+        box->text.rfind(L"Uso: ZtGnImcon [/importar | /comprobar] [/servidor=NOMBRE] [/basedatos=NOMBRE] "
+                        L"[/registro=ARCHIVO] [/resumen=ARCHIVO]\r\n",
+                        0),
         0u)
         << Utf8(box->text);
     EXPECT_NE(box->text.find(L"C\u00F3digos de salida:"), std::wstring::npos) << Utf8(box->text);

@@ -80,6 +80,19 @@ protected:
         }
     }
 
+    // The dry run's checks refuse the same, and write nothing.
+    void ExpectCheckRefuses(const std::wstring& path, DWORD errorCode, const std::wstring& named = {}) const {
+        const std::set<std::wstring> before = folder.Entries();
+        try {
+            CheckSaveLines(path);
+            ADD_FAILURE() << "the check passed";
+        } catch (const EFCreateError& error) {
+            EXPECT_EQ(error.Message(), L"Cannot create file \"" + (named.empty() ? path : named) + L"\". " +
+                                           SysErrorMessage(errorCode));
+        }
+        EXPECT_EQ(folder.Entries(), before);
+    }
+
     ScratchFolder folder;
     const std::wstring target = folder.File(L"Conexiones.ini");
     const std::wstring backup = folder.File(L"Conexiones.ini.bak");
@@ -120,6 +133,8 @@ TEST_F(SaveLinesTest, KeepsOneGenerationOfTheReplacedFile) {
 }
 
 TEST_F(SaveLinesTest, FirstSaveMakesNoBackup) {
+    CheckSaveLines(target);
+    EXPECT_TRUE(folder.Entries().empty()) << "the check wrote";
     SaveLines(target, kSection);
     EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
     EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"Conexiones.ini"});
@@ -149,6 +164,7 @@ TEST_F(SaveLinesTest, ReadsBackAsIni) {
 
 TEST_F(SaveLinesTest, MissingFolderIsNotCreated) {
     const std::wstring missing = folder.File(L"version");
+    ExpectCheckRefuses(missing + L"\\Conexiones.ini", ERROR_PATH_NOT_FOUND);
     ExpectCreateError(missing + L"\\Conexiones.ini", ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(folder.Entries().empty());
@@ -171,6 +187,7 @@ TEST_F(SaveLinesTest, AMarkedFileOrBackupStaysAsItWasWithItsMarks) {
             SCOPED_TRACE(testing::Message() << m.name << " " << testing::PrintToString(*marked));
             WriteOldFiles();
             ASSERT_TRUE(SetFileAttributesW(marked->c_str(), m.marks));
+            ExpectCheckRefuses(target, ERROR_ACCESS_DENIED, *marked);
             ExpectCreateError(target, ERROR_ACCESS_DENIED, SystemFileWriter(), *marked);
             EXPECT_EQ(GetFileAttributesW(marked->c_str()) & m.marks, m.marks) << "the file lost a mark";
             ASSERT_TRUE(SetFileAttributesW(marked->c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -196,6 +213,7 @@ TEST_F(SaveLinesTest, AFileOrBackupHeldOpenByAnotherProgramStaysAsItWas) {
             const test::FileHolder holder(*held);
             ASSERT_TRUE(holder.WaitUntilHeld())
                 << "ZtFileHolder.exe did not report holding the file within 30 s";
+            ExpectCheckRefuses(target, ERROR_SHARING_VIOLATION, *held);
             ExpectCreateError(target, ERROR_SHARING_VIOLATION, SystemFileWriter(), *held);
         }
         ExpectUntouched();
@@ -310,6 +328,46 @@ TEST_F(SaveLinesTest, AReplacementThatFailsLeavesTheOldFileInPlace) {
                       FailingReplace(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2));
     EXPECT_EQ(ReadBytes(target), oldBytes);
     EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"Conexiones.ini"});
+}
+
+// Stands in for a replacement that another check (a dry run's) gets in the way of a few times before it
+// lets go; `times` of -1: it never lets go.
+class HeldForAWhile final : public SystemFileWriter {
+public:
+    HeldForAWhile(DWORD error, int times) : error_(error), times_(times) {}
+    bool Replace(const std::wstring& target, const std::wstring& replacement,
+                 const std::wstring& backup) const override {
+        ++attempts;
+        if (times_ < 0 || attempts <= times_) {
+            SetLastError(error_);
+            return false;
+        }
+        return SystemFileWriter::Replace(target, replacement, backup);
+    }
+    mutable int attempts = 0;
+
+private:
+    DWORD error_;
+    int times_;
+};
+
+TEST_F(SaveLinesTest, AReplacementHeldUpForAMomentIsTriedAgain) {
+    for (const DWORD error : {DWORD{ERROR_SHARING_VIOLATION}, DWORD{ERROR_UNABLE_TO_REMOVE_REPLACED}}) {
+        SCOPED_TRACE(error);
+        WriteOldFiles();
+        const HeldForAWhile briefly(error, 3);
+        SaveLines(target, kSection, briefly);
+        EXPECT_EQ(briefly.attempts, 4);
+        EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+        EXPECT_EQ(ReadBytes(backup), oldBytes);
+
+        // Held for longer than a moment: refused, both files as they were.
+        WriteOldFiles();
+        const HeldForAWhile forGood(error, -1);
+        ExpectCreateError(target, error, forGood);
+        EXPECT_GT(forGood.attempts, 1);
+        ExpectUntouched();
+    }
 }
 
 // Looks at the folder while the text is being written.

@@ -13,7 +13,7 @@
 // settings: its first character '0' to '3' is the engine index, any other gives -1; a second character
 // '+' turns the override on. tick-and-name: '-' then the name of an unticked alias, any other first
 // character then the name of a ticked one. An alias's parameter lines end at an empty field.
-#include "app/LineasDeConexiones.h"
+#include "app/job/LineasDeConexiones.h"
 #include "runtime/Exceptions.h"
 #include "runtime/LineBreaks.h"
 #include "runtime/Text.h"

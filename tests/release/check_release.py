@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
 """Checks the built programs as files: that every program and library of the build (tests,
 doubles and tools included) is built for the machine given, the subsystem of the executable, that
-the shipped files import system DLLs only, the exact export tables of the error module and of both
-engines of the tests, the stand-in and the published-interface double (the engine's ten published
-entry points, undecorated), and, on i386, that each of those entry points is stdcall: it returns
-with `ret N`, N the bytes of its published parameters, as a caller that pushed them expects.
+the shipped files import system DLLs only and declare what administrators' tools look for
+(terminal-server aware, ASLR, DEP), the exact export tables of the error module and of both engines
+of the tests, the stand-in and the published-interface double (the engine's ten published entry
+points, undecorated), and, on i386, that each of those entry points is stdcall: it returns with
+`ret N`, N the bytes of its published parameters, as a caller that pushed them expects.
+
+With --archive, checks a release archive (scripts/package): exactly the shipped files and
+SHA256SUMS, in the order of their names, all with one time; SHA256SUMS holding the SHA-256 of each
+other file as `sha256sum -c` reads it; the programs in it checked as above, signed exactly when the
+archive's name says so (-firmado).
 
 Usage: check_release.py BIN_DIR MACHINE [OBJDUMP]   (MACHINE: i386 or amd64; OBJDUMP: the
                                                       toolchain's objdump, for the i386 check)
+       check_release.py --archive ZIP
 Prints one line per finding and exits non-zero if any check fails.
 """
+import hashlib
 import re
 import subprocess
 import sys
+import tempfile
+import zipfile
 from pathlib import Path
 
 import pefile
@@ -41,6 +51,12 @@ SYSTEM_DLLS = {
 }
 MACHINES = {"i386": 0x14C, "amd64": 0x8664}
 GUI_SUBSYSTEM = 2
+# The header flags (DllCharacteristics) that the shipped programs declare.
+SHIPPED_FLAGS = {"terminal-server aware": 0x8000, "ASLR (dynamic base)": 0x0040, "DEP (NX compatible)": 0x0100}
+ARCHIVE_PROGRAMS = ("ZtError.dll", "ZtGnImcon.exe")
+ARCHIVE_FILES = sorted(("LEAME.txt", "SHA256SUMS") + ARCHIVE_PROGRAMS)
+SIGNED_SUFFIX = "-firmado.zip"
+SUMS_LINE = re.compile(r"^([0-9a-f]{64})  (\S+)\r?$")
 
 
 def imports(pe):
@@ -105,8 +121,21 @@ def check_stack_bytes(path, pe, expected, objdump):
     return failures
 
 
-def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=None):
-    """The failures found in one file."""
+def check_shipped_flags(path, pe):
+    """The header flags that a shipped program lacks."""
+    missing = [name for name, bit in SHIPPED_FLAGS.items() if not pe.OPTIONAL_HEADER.DllCharacteristics & bit]
+    return [f"{path.name}: not declared {', '.join(missing)}"] if missing else []
+
+
+def is_signed(pe):
+    """Whether the file carries an Authenticode signature (a certificate table)."""
+    security = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_SECURITY"]]
+    return security.VirtualAddress != 0 and security.Size != 0
+
+
+def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=None, shipped=False, signed=None):
+    """The failures found in one file. shipped: a file of the release, with its header flags; signed:
+    whether it must carry a signature (None: either)."""
     if not path.is_file():
         return [f"{path}: missing"]
     failures = []
@@ -124,6 +153,10 @@ def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=Non
             failures.append(f"{path.name}: exports {sorted(names)}, expected exactly {sorted(exported)}")
     if stack_bytes is not None and machine == "i386" and objdump:
         failures += check_stack_bytes(path, pe, stack_bytes, objdump)
+    if shipped:
+        failures += check_shipped_flags(path, pe)
+    if signed is not None and is_signed(pe) != signed:
+        failures.append(f"{path.name}: {'not ' if signed else ''}signed")
     return failures
 
 
@@ -137,7 +170,61 @@ def check_machine(bin_dir, machine):
     return failures
 
 
+def check_sums(contents):
+    """The failures of SHA256SUMS against the other files of the archive (name -> bytes)."""
+    failures = []
+    listed = {}
+    for line in contents["SHA256SUMS"].decode("ascii", "replace").split("\n")[:-1]:
+        found = SUMS_LINE.match(line)
+        if not found or found.group(2) in listed:
+            failures.append(f"SHA256SUMS: line {line!r} is not one new 'hash  name'")
+            continue
+        listed[found.group(2)] = found.group(1)
+    others = {name: data for name, data in contents.items() if name != "SHA256SUMS"}
+    if set(listed) != set(others):
+        failures.append(f"SHA256SUMS: lists {sorted(listed)}, the archive holds {sorted(others)}")
+    for name, digest in sorted(listed.items()):
+        if name in others and hashlib.sha256(others[name]).hexdigest() != digest:
+            failures.append(f"SHA256SUMS: {name} has another SHA-256")
+    return failures
+
+
+def check_archive(archive):
+    """The failures found in a release archive and the programs in it."""
+    failures = []
+    with zipfile.ZipFile(archive) as opened:
+        entries = opened.infolist()
+        names = [entry.filename for entry in entries]
+        if names != ARCHIVE_FILES:
+            failures.append(f"{archive.name}: holds {names}, expected exactly {ARCHIVE_FILES} in this order")
+        if len({entry.date_time for entry in entries}) > 1:
+            failures.append(f"{archive.name}: the entries' times differ")
+        contents = {name: opened.read(name) for name in names}
+    if "SHA256SUMS" in contents:
+        failures += check_sums(contents)
+    signed = archive.name.endswith(SIGNED_SUFFIX)
+    with tempfile.TemporaryDirectory() as unpacked:
+        for name in ARCHIVE_PROGRAMS:
+            if name in contents:
+                path = Path(unpacked) / name
+                path.write_bytes(contents[name])
+                exported = ERROR_MODULE_EXPORTS if name == "ZtError.dll" else None
+                failures += check(path, "i386", exported=exported, gui=name == "ZtGnImcon.exe", shipped=True,
+                                  signed=signed)
+    return failures
+
+
+def main_archive(archive):
+    failures = check_archive(Path(archive))
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{archive}: {'failed' if failures else 'passed'}")
+    return 1 if failures else 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--archive":
+        return main_archive(sys.argv[2])
     if len(sys.argv) not in (3, 4) or sys.argv[2] not in MACHINES:
         print(__doc__)
         return 2
@@ -145,9 +232,9 @@ def main():
     objdump = sys.argv[3] if len(sys.argv) == 4 else None
     engine = {"exported": ENGINE_EXPORTS, "stack_bytes": ENGINE_STACK_BYTES, "objdump": objdump}
     files = [
-        check(bin_dir / "ZtGnImcon.exe", machine, gui=True),
+        check(bin_dir / "ZtGnImcon.exe", machine, gui=True, shipped=True),
         check(bin_dir / "ZtError.dll", machine, exported=ERROR_MODULE_EXPORTS,
-              stack_bytes=ERROR_MODULE_STACK_BYTES, objdump=objdump),
+              stack_bytes=ERROR_MODULE_STACK_BYTES, objdump=objdump, shipped=True),
         check(bin_dir / "engine" / "IDAPI32.DLL", machine, **engine),
         check(bin_dir / "published-engine" / "IDAPI32.DLL", machine, **engine),
     ]

@@ -21,14 +21,12 @@ TEST(StringListLookup, ByNameUnderCaseInsensitiveComparison) {
         long long index;
     };
     const Case cases[] = {
-        {L"SERVER NAME", L"SRV", 1},  // first match wins, whatever its case
-        {L"Server Name", L"SRV", 1},
-        {L"DATABASE NAME", L"", 3},   // present but empty
-        {L"PATH", L"C:\\a=b", 4},     // value is everything after the first "="
-        {L"sin igual", L"", -1},      // a line without "=" has no name
-        {L"", L"sin nombre", 5},
-        {L"área", L"norte", 6},
-        {L"USER NAME", L"", -1},      // missing: empty, no error
+        {L"SERVER NAME", L"SRV", 1},                             // first match wins, whatever its case
+        {L"Server Name", L"SRV", 1}, {L"DATABASE NAME", L"", 3}, // present but empty
+        {L"PATH", L"C:\\a=b", 4},                                // value is everything after the first "="
+        {L"sin igual", L"", -1},                                 // a line without "=" has no name
+        {L"", L"sin nombre", 5},     {L"área", L"norte", 6},
+        {L"USER NAME", L"", -1}, // missing: empty, no error
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list.Value(c.name), c.value) << c.name;
