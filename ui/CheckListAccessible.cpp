@@ -1,5 +1,6 @@
 #include "ui/CheckListAccessible.h"
 
+#include "runtime/ModuleHandle.h"
 #include "ui/Application.h"
 #include "ui/CheckListBox.h"
 
@@ -7,6 +8,17 @@
 
 namespace zt::ui {
 namespace {
+
+// oleacc.dll, from the system's folder by its full path, loaded when an accessibility tool first asks
+// and kept for the rest of the process: the objects that it makes, and the references that it hands to
+// the tools, may outlive any list. Null when it cannot be loaded.
+HMODULE Oleacc() {
+    static const HMODULE module = LoadSystemModule(L"oleacc.dll").release();
+    return module;
+}
+
+using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 
 constexpr long kSelf = -1;
 constexpr long kNoItem = -2;
@@ -32,8 +44,9 @@ std::wstring Trimmed(const std::wstring& text) {
 
 CheckListAccessible* CheckListAccessible::Create(CheckListBox& list) {
     IAccessible* system = nullptr;
-    if (FAILED(CreateStdAccessibleObject(list.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&system))))
+    const auto createStd = EntryPoint<CreateStdAccessibleObjectFn>(Oleacc(), "CreateStdAccessibleObject");
+    if (createStd == nullptr || FAILED(createStd(list.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                                 reinterpret_cast<void**>(&system))))
         system = nullptr;
     auto* created = new CheckListAccessible(list, system); // owned through its reference count
     if (system != nullptr)
@@ -50,6 +63,13 @@ CheckListAccessible::CheckListAccessible(CheckListBox& list, IAccessible* system
 CheckListAccessible::~CheckListAccessible() {
     if (system_ != nullptr)
         system_->Release();
+}
+
+LRESULT CheckListAccessible::Reference(WPARAM flags) {
+    const auto lresultFromObject = EntryPoint<LresultFromObjectFn>(Oleacc(), "LresultFromObject");
+    return lresultFromObject != nullptr
+               ? lresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(this))
+               : 0;
 }
 
 void CheckListAccessible::Detach() {

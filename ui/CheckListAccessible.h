@@ -19,6 +19,10 @@ public:
     // The list is going away: from now on every call fails as disconnected.
     void Detach();
 
+    // The answer to WM_GETOBJECT that hands this object to the asking tool (LresultFromObject); 0, the
+    // window's default answer, when the system's accessibility library cannot be loaded.
+    LRESULT Reference(WPARAM flags);
+
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;

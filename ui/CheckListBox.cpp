@@ -111,7 +111,7 @@ void CheckListBox::ClickCheck(std::size_t index) {
 LRESULT CheckListBox::AccessibleObject(WPARAM flags) {
     if (!accessible_)
         accessible_.reset(CheckListAccessible::Create(*this));
-    return LresultFromObject(__uuidof(IAccessible), flags, accessible_.get());
+    return accessible_->Reference(flags);
 }
 
 LRESULT CheckListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

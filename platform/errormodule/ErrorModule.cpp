@@ -28,12 +28,12 @@ void ReportToErrorModule(const Exception& error, const ErrorReportSource& source
     if (IsA<EAbort>(error))
         return; // the silent error is never reported
 
-    const ModuleHandle module = LoadModule(ZT_ERROR_MODULE_NAME);
+    // From the program's own folder only: one that lies in the current folder or along PATH, where
+    // others may put a library of that name, is never loaded.
+    const ModuleHandle module = LoadProgramFolderModule(ZT_ERROR_MODULE_NAME);
     if (!module)
         return;
-    // Through the generic function type, which converts to any other without a warning.
-    const auto entryPoint = reinterpret_cast<PGnMostrarErrorFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(module.get(), ZT_ERROR_ENTRY_POINT_NAME)));
+    const auto entryPoint = EntryPoint<PGnMostrarErrorFn>(module.get(), ZT_ERROR_ENTRY_POINT_NAME);
     if (entryPoint == nullptr)
         return;
 

@@ -14,12 +14,12 @@ struct ErrorReportSource {
     std::function<std::wstring()> title;
 };
 
-// Reports one error: loads the module by its bare name, calls "PGnMostrarError" with the report
-// kind ("R" out of resources, "C" conversion, "X" any other) and releases the module on every path.
-// Without the module or its entry point nothing is reported. An out-of-memory error (other than
-// out of resources) is not reported: the process's single EOutOfMemory ("Out of memory") is raised
-// instead, without allocating. A failure
-// that the module signals leaves as an Exception with its text.
+// Reports one error: loads the module from the executable's own folder by its full path (never from
+// anywhere else), calls "PGnMostrarError" with the report kind ("R" out of resources, "C" conversion,
+// "X" any other) and releases the module on every path. Without the module or its entry point nothing
+// is reported. An out-of-memory error (other than out of resources) is not reported: the process's
+// single EOutOfMemory ("Out of memory") is raised instead, without allocating. A failure that the module
+// signals leaves as an Exception with its text.
 void ReportToErrorModule(const Exception& error, const ErrorReportSource& source);
 
 } // namespace zt

@@ -156,6 +156,50 @@ TEST_F(Catalogue, ParamsFailuresAreEngineErrorsWithTheEnginesTexts) {
                      L"= notices 1/1"}));
 }
 
+// A character that the engine's OEM code page holds and the ANSI one lacks (a box-drawing line, U+2500)
+// arrives as it is, in a name and in a value, and the name is described and read by its own spelling:
+// the system, not the catalogue, refuses to write it.
+TEST_F(Catalogue, TextsOfTheEnginesCodePageArriveAsTheyAre) {
+    Store("[DATABASES\\Caja\xE2\x94\x80"
+          "1\\DB INFO]\nTYPE=MSSQL\n"
+          "[DATABASES\\Caja\xE2\x94\x80"
+          "1\\DB OPEN]\nSERVER NAME=SRV\xE2\x94\x80"
+          "1\n");
+    EXPECT_EQ(Run({L"names",
+                   L"driver:Caja\u2500"
+                   L"1",
+                   L"params:Caja\u2500"
+                   L"1"}),
+              Lines({L"> names",
+                     L"Caja\u2500"
+                     L"1",
+                     L"= notices 1/1",
+                     L"> driver:Caja\u2500"
+                     L"1",
+                     L"MSSQL",
+                     L"> params:Caja\u2500"
+                     L"1",
+                     L"SERVER NAME=SRV\u2500"
+                     L"1",
+                     L"= notices 1/1"}));
+}
+
+// The parameters of an alias are asked for by a name cut to the engine's 31 bytes, in its code page: a
+// longer name, or one with a character that code page lacks, would be asked for as another.
+TEST_F(Catalogue, AnAliasIsAskedForAsListedOrOtherwise) {
+    EXPECT_EQ(Run({L"asked:Peñalara",
+                   L"asked:Caja\u2500"
+                   L"1",
+                   L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+                   L"asked:Caja\u0394", L"asked:Caja\u20AC"}),
+              Lines({L"> asked:Peñalara", L"as listed",
+                     L"> asked:Caja\u2500"
+                     L"1",
+                     L"as listed", L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"as listed",
+                     L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", L"otherwise", L"> asked:Caja\u0394",
+                     L"otherwise", L"> asked:Caja\u20AC", L"otherwise"}));
+}
+
 TEST_F(Catalogue, BrokenStoreFailsEveryOperation) {
     Store("[DATABASES\\Zentor7\\DB INFO]\nTYPE=MSSQL\n[DATABASES\\Zentor7\\DB OPEN]\nSERVER NAME srv01\n");
     const std::wstring malformed =

@@ -3,7 +3,9 @@
 // the input) is read with an INI reading of its own and must hold exactly one section per ticked alias,
 // in list order, each with exactly the keys and trimmed values that the engine and the override call
 // for, and nothing else; or the run is refused, exactly when one of those texts holds a line break, with
-// a message naming that alias and field.
+// a message naming that alias and field; likewise when one of them holds a character that the file's code
+// page cannot carry (here: one above U+00FF, as in an 8-bit code page), or the alias's name would reach the
+// engine under another spelling (here: a name holding "¤", which this engine's code page lacks).
 //
 // The input, as the seeds in conexiones-corpus/ are written: fields ended by a NUL byte (no source can
 // hand over a NUL: engine texts, edits and arguments are C strings), text in UTF-8 where it is valid, any
@@ -120,7 +122,7 @@ struct Seccion {
 struct Esperado {
     std::vector<Seccion> secciones;       // when written
     std::optional<std::size_t> rechazado; // the index of the refused alias
-    std::wstring campo;                   // the field as its message names it
+    std::wstring campo;                   // the field as its message names it, with what it holds
     std::vector<std::wstring> leidos;     // the aliases whose parameters are read
     std::vector<std::wstring> anunciados; // the items announced
 };
@@ -130,6 +132,39 @@ bool ConSalto(std::wstring_view texto) {
         if (c == L'\r' || c == L'\n')
             return true;
     return false;
+}
+
+// The code page of this target: every character up to U+00FF, each a byte of its own.
+constexpr unsigned kPagina = 28591;
+
+// The first character above U+00FF, or none.
+std::optional<wchar_t> Ajeno(std::wstring_view texto) {
+    for (const wchar_t c : texto)
+        if (c > 0xFF)
+            return c;
+    return std::nullopt;
+}
+
+class CodificacionDePrueba final : public TCodificacion {
+public:
+    unsigned PaginaDeCodigos() const override { return kPagina; }
+    std::wstring_view PrimerCaracterAjeno(std::wstring_view pTexto) const override {
+        for (std::size_t i = 0; i < pTexto.size(); ++i)
+            if (pTexto[i] > 0xFF)
+                return pTexto.substr(i, 1);
+        return {};
+    }
+    bool NombreIntactoEnElMotor(const std::wstring& pAlias) const override {
+        return pAlias.find(L'\u00A4') == std::wstring::npos;
+    }
+};
+
+// How a refusal names what it refuses after the field: a line break, or the first character that the code
+// page cannot carry.
+std::wstring Motivo(std::wstring_view texto) {
+    if (ConSalto(texto))
+        return L" contiene un salto de l\u00EDnea.";
+    return L" contiene \u00AB" + std::wstring(1, *Ajeno(texto)) + L"\u00BB (U+";
 }
 
 std::wstring Recortado(std::wstring_view texto) {
@@ -167,12 +202,17 @@ Esperado Esperar(const Entrada& e) {
         if (!alias.marcado)
             continue;
         esperado.anunciados.push_back(L"Generando Alias: " + alias.nombre);
-        const auto rechazar = [&](const wchar_t* campo) {
+        const auto rechazar = [&](const std::wstring& campo) {
             esperado.rechazado = i;
             esperado.campo = campo;
         };
-        if (ConSalto(alias.nombre)) {
-            rechazar(L"su nombre");
+        const auto escribible = [](std::wstring_view texto) { return !ConSalto(texto) && !Ajeno(texto); };
+        if (!escribible(alias.nombre)) {
+            rechazar(L"su nombre" + Motivo(alias.nombre));
+            return esperado;
+        }
+        if (alias.nombre.find(L'\u00A4') != std::wstring::npos) {
+            rechazar(L"su nombre cambia al pasar a la p\u00E1gina de c\u00F3digos del motor");
             return esperado;
         }
         const std::vector<std::wstring>& parametros = ParametrosDe(e, alias.nombre);
@@ -185,8 +225,9 @@ Esperado Esperar(const Entrada& e) {
         if (e.motor != 1) {
             const std::wstring servidor =
                 Recortado(e.nuevosParametros ? e.servidor : Parametro(parametros, L"SERVER NAME"));
-            if (ConSalto(servidor)) {
-                rechazar(e.nuevosParametros ? L"el servidor asignado" : L"su servidor (SERVER NAME)");
+            if (!escribible(servidor)) {
+                rechazar((e.nuevosParametros ? L"el servidor asignado" : L"su servidor (SERVER NAME)") +
+                         Motivo(servidor));
                 return esperado;
             }
             seccion.claves.emplace_back(L"Server", servidor);
@@ -199,10 +240,11 @@ Esperado Esperar(const Entrada& e) {
         else if (e.motor == 1)
             baseDatos = Recortado(Parametro(parametros, L"SERVER NAME"));
         if (baseDatos) {
-            if (ConSalto(*baseDatos)) {
-                rechazar(e.nuevosParametros ? L"la base de datos asignada"
-                         : e.motor == 0     ? L"su base de datos (DATABASE NAME)"
-                                            : L"su base de datos (SERVER NAME)");
+            if (!escribible(*baseDatos)) {
+                rechazar(std::wstring(e.nuevosParametros ? L"la base de datos asignada"
+                                      : e.motor == 0     ? L"su base de datos (DATABASE NAME)"
+                                                         : L"su base de datos (SERVER NAME)") +
+                         Motivo(*baseDatos));
                 return esperado;
             }
             seccion.claves.emplace_back(L"DataBase", *baseDatos);
@@ -291,12 +333,16 @@ void Comprobar(const Entrada& entrada) {
     std::vector<std::wstring> leidos;
     std::optional<std::vector<std::wstring>> lineas;
     std::optional<std::wstring> mensaje;
+    const CodificacionDePrueba codificacion;
     try {
-        lineas = LineasDeConexiones(seleccion, avance, [&](const std::wstring& alias, zt::StringList& lista) {
-            leidos.push_back(alias);
-            for (const std::wstring& linea : ParametrosDe(entrada, alias))
-                lista.Add(linea);
-        });
+        lineas = LineasDeConexiones(
+            seleccion, avance,
+            [&](const std::wstring& alias, zt::StringList& lista) {
+                leidos.push_back(alias);
+                for (const std::wstring& linea : ParametrosDe(entrada, alias))
+                    lista.Add(linea);
+            },
+            codificacion);
     } catch (const zt::Exception& e) {
         mensaje = e.Message();
     }
@@ -307,17 +353,19 @@ void Comprobar(const Entrada& entrada) {
     Exigir(leidos == esperado.leidos, "parameters are read for the ticked aliases only, and not under the "
                                       "override, nor for a name that cannot be written");
     if (esperado.rechazado) {
-        Exigir(mensaje.has_value(), "a text with a line break is refused");
+        Exigir(mensaje.has_value(),
+               "a text with a line break or a character outside the code page is refused");
         const std::wstring inicio = L"El alias \"" + zt::OneLine(entrada.alias[*esperado.rechazado].nombre) +
                                     L"\" no se puede escribir en Conexiones.ini: ";
         Exigir(mensaje->starts_with(inicio), "the refusal names the alias, on one line");
-        Exigir(mensaje->substr(inicio.size()).starts_with(esperado.campo + L" contiene un salto de línea."),
-               "the refusal names the field");
+        Exigir(mensaje->substr(inicio.size()).starts_with(esperado.campo),
+               "the refusal names the field and what it cannot hold");
         Exigir(!zt::HasLineBreak(*mensaje), "the refusal's message is one line");
         Exigir(avance.terminados + 1 == esperado.anunciados.size(), "the refused alias is not finished");
         return;
     }
-    Exigir(!mensaje.has_value(), "a run without line breaks is not refused");
+    Exigir(!mensaje.has_value(),
+           "a run without line breaks or characters outside the code page is not refused");
     std::wstring texto;
     for (const std::wstring& linea : *lineas)
         texto += linea + L"\r\n"; // as SaveLines writes them
