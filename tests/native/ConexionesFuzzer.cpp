@@ -160,11 +160,11 @@ public:
 };
 
 // How a refusal names what it refuses after the field: a line break, or the first character that the code
-// page cannot carry.
+// page cannot carry (shown as the log shows it when it is one that shows nothing).
 std::wstring Motivo(std::wstring_view texto) {
     if (ConSalto(texto))
         return L" contiene un salto de l\u00EDnea.";
-    return L" contiene \u00AB" + std::wstring(1, *Ajeno(texto)) + L"\u00BB (U+";
+    return L" contiene \u00AB" + zt::OneLine(std::wstring(1, *Ajeno(texto))) + L"\u00BB (U+";
 }
 
 std::wstring Recortado(std::wstring_view texto) {
