@@ -60,10 +60,10 @@ std::wstring ModuloDe(const void* pDireccion) {
 
 std::wstring MensajeDelFalloGrave(const EXCEPTION_RECORD& pExcepcion) {
     const std::wstring significado = QueSignifica(pExcepcion);
-    return L"Error grave: excepción " + Hex(pExcepcion.ExceptionCode) +
+    return L"Excepción " + Hex(pExcepcion.ExceptionCode) +
            (significado.empty() ? L"" : L" (" + significado + L")") + L" en la dirección " +
            Hex(reinterpret_cast<std::uintptr_t>(pExcepcion.ExceptionAddress)) + L", en " +
-           ModuloDe(pExcepcion.ExceptionAddress) + L". La ejecución se interrumpió.";
+           ModuloDe(pExcepcion.ExceptionAddress) + L": la ejecución se interrumpió";
 }
 
 TGuardiaDeFallos::TGuardiaDeFallos(std::function<void(const std::wstring&)> pAlFallar)
