@@ -73,11 +73,16 @@ void Decir(const std::wstring& pTexto) {
         std::fputws(pTexto.c_str(), stderr);
 }
 
+BOOL WINAPI EsperarAlPrograma(DWORD) {
+    return TRUE;
+}
+
 } // namespace
 
 int wmain() {
     // Ctrl+C reaches the executable too, which decides; this program still waits for its end and code.
-    SetConsoleCtrlHandler(nullptr, TRUE);
+    // (A handler of its own, not the flag that ignores Ctrl+C: the executable would inherit the flag.)
+    SetConsoleCtrlHandler(&EsperarAlPrograma, TRUE);
     const std::wstring programa = ProgramaAlLado();
     std::wstring linea = L"\"" + programa + L"\"" + std::wstring(ArgumentosTalCual(GetCommandLineW()));
 

@@ -108,14 +108,16 @@ TEST(UnpackedArchive, WithTheEngineInstalledElsewhereDoesTheWholeJob) {
         {L"/comprobar", 0,
          "Comprobaci\xC3\xB3n correcta: el Archivo de Conexiones se puede generar en la ruta: "
          "C:\\zentor\\version\\Conexiones.ini"},
-        {L"/importar \"/servidor=SRV NUEVO\"", 4, "Error: Debe ingresar un nombre de Base de Datos v\xC3\xA1lido."},
+        {L"/importar \"/servidor=SRV NUEVO\"", 4,
+         "Error: Debe ingresar un nombre de Base de Datos v\xC3\xA1lido."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(test::ToUtf8(c.arguments));
         const fs::path outputFile = logs.Path() / L"salida.txt";
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-        const HANDLE output = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE output =
+            CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(output, INVALID_HANDLE_VALUE);
         Process companion =
             Process::LaunchHeld((folder / L"ZtGnImcon.com").wstring(), folder.wstring(), c.arguments, output);
@@ -123,7 +125,8 @@ TEST(UnpackedArchive, WithTheEngineInstalledElsewhereDoesTheWholeJob) {
         companion.Resume();
         EXPECT_EQ(companion.WaitForExit(std::chrono::seconds(60)), c.exitCode);
         const std::string shown = test::ReadBytes(outputFile);
-        EXPECT_NE(shown.find("; argumentos: " + test::ToUtf8(c.arguments) + "\r\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("; argumentos: " + test::ToUtf8(c.arguments) + "\r\n"), std::string::npos)
+            << shown;
         EXPECT_NE(shown.find("] " + c.last + "\r\n"), std::string::npos) << shown;
     }
 }

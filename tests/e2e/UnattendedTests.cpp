@@ -748,8 +748,8 @@ TEST_F(UnattendedTest, ACrashEndsTheRunWithItsOwnCodeAfterItsLogAndSummaryLines)
         std::string fault;    // what the message says of the access
     };
     const Case cases[] = {
-        {"the engine faults as it starts", Alias("Zentor7", "MSSQL", {}), L"engine-crashing", "Inicio: ",
-         "escritura en 0x00000000"},
+        {"the engine faults as it starts", Alias("Zentor7", "MSSQL", {}), L"engine-crashing",
+         "Inicio: ", "escritura en 0x00000000"},
         {"the engine faults reading an alias's parameters",
          Alias("NOMINA", "MSSQL", {"SERVER NAME=S"}) + Alias("CAE_CONTABLE", "MSSQL", {}) +
              Alias("Zentor7", "MSSQL", {}),
@@ -764,8 +764,8 @@ TEST_F(UnattendedTest, ACrashEndsTheRunWithItsOwnCodeAfterItsLogAndSummaryLines)
         Workstation station(c.catalogue, {.engineFolder = c.engineFolder});
         const fs::path log = station.Folder() / L"run.log";
         const fs::path summary = station.Folder() / L"resumen.csv";
-        const Outcome outcome =
-            RunWithArguments(station, L"/importar /registro=" + log.wstring() + L" /resumen=" + summary.wstring());
+        const Outcome outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring() +
+                                                              L" /resumen=" + summary.wstring());
         EXPECT_EQ(outcome.exitCode, 8u) << outcome.output;
         const std::vector<std::string> events = Events(test::ReadBytes(log));
         ASSERT_GE(events.size(), 3u) << outcome.output;
@@ -776,10 +776,15 @@ TEST_F(UnattendedTest, ACrashEndsTheRunWithItsOwnCodeAfterItsLogAndSummaryLines)
                                                        "v\xC3\xA1lido a la memoria: " +
                                                        c.fault +
                                                        "\\) en la direcci\xC3\xB3n 0x[0-9A-F]{8}, en el "
-                                                       "m\xC3\xB3" "dulo .+ \\(\\+0x[0-9A-F]{8}\\): la "
+                                                       "m\xC3\xB3"
+                                                       "dulo .+ \\(\\+0x[0-9A-F]{8}\\): la "
                                                        "ejecuci\xC3\xB3n se interrumpi\xC3\xB3")))
             << error;
-        EXPECT_NE(error.find("m\xC3\xB3" "dulo " + module + " (+0x"), std::string::npos) << error;
+        EXPECT_NE(error.find("m\xC3\xB3"
+                             "dulo " +
+                             module + " (+0x"),
+                  std::string::npos)
+            << error;
         EXPECT_EQ(events.back(), "Fin: c\xC3\xB3"
                                  "digo de salida 8");
         ExpectOneRun(summary, {"importar", "", "0", 8, error.substr(7)});
@@ -1077,8 +1082,9 @@ TEST_F(UnattendedTest, UnaVezLeavesAnExistingFileAloneWithoutStartingTheEngine) 
         Workstation station(Alias("Zentor7", "MSSQL", {}), {.engineFolder = L"engine-crashing"});
         const fs::path log = station.Folder() / L"run.log";
         const fs::path summary = station.Folder() / L"resumen.csv";
-        const Outcome outcome = RunWithArguments(station, L"/" + mode + L" /unavez /registro=" + log.wstring() +
-                                                              L" /resumen=" + summary.wstring());
+        const Outcome outcome =
+            RunWithArguments(station, L"/" + mode + L" /unavez /registro=" + log.wstring() + L" /resumen=" +
+                                          summary.wstring());
         EXPECT_EQ(outcome.exitCode, 0u) << outcome.output;
         const std::vector<std::string> events = Events(test::ReadBytes(log));
         ASSERT_EQ(events.size(), 3u) << outcome.output;
@@ -1094,7 +1100,7 @@ TEST_F(UnattendedTest, UnaVezLeavesAnExistingFileAloneWithoutStartingTheEngine) 
 
 // The events of a run after its first (which quotes the arguments), and the file it left.
 std::pair<std::vector<std::string>, std::string> RunFromAnEmptyFolder(const Workstation& station,
-                                                                       const std::wstring& arguments) {
+                                                                      const std::wstring& arguments) {
     EmptyOutputFolder();
     const fs::path log = station.Folder() / L"run.log";
     DeleteFileW(log.c_str());
@@ -1139,8 +1145,9 @@ TEST_F(UnattendedTest, AFolderThatRefusesNewFilesEndsTheDryRunAsTheImportWith5) 
         EXPECT_EQ(outcome.exitCode, 5u) << outcome.output;
         const std::vector<std::string> events = Events(test::ReadBytes(log));
         ASSERT_GE(events.size(), 2u);
-        EXPECT_EQ(events[events.size() - 2], "Error: Cannot create file \"C:\\zentor\\version\\Conexiones.ini\". " +
-                                                 Utf8(SysErrorMessage(refusal)));
+        EXPECT_EQ(events[events.size() - 2],
+                  "Error: Cannot create file \"C:\\zentor\\version\\Conexiones.ini\". " +
+                      Utf8(SysErrorMessage(refusal)));
         EXPECT_TRUE(OutputEntries().empty());
     }
 }
@@ -1169,7 +1176,8 @@ TEST_F(UnattendedTest, ALogOrSummaryNamingTheFileItsBackupOrTheOtherIsRefusedAnd
         const auto before = OutputSnapshot();
         const Outcome outcome = RunWithArguments(station, c.arguments);
         EXPECT_EQ(outcome.exitCode, 2u) << outcome.output;
-        EXPECT_NE(outcome.output.find("L\xC3\xADnea de comandos incorrecta: " + c.reason + "."), std::string::npos)
+        EXPECT_NE(outcome.output.find("L\xC3\xADnea de comandos incorrecta: " + c.reason + "."),
+                  std::string::npos)
             << outcome.output;
         EXPECT_EQ(OutputSnapshot(), before) << "a file of the folder was written";
         EXPECT_FALSE(fs::exists(shared));
@@ -1219,19 +1227,22 @@ TEST_F(UnattendedTest, TypedAtAPromptTheCompanionWaitsShowsItsLinesAndLeavesTheC
     std::string commands;
     for (const Workstation* station : {&refused, &passes}) {
         fs::copy_file(test::ExecutableFolder() / L"ZtGnImcon.com", station->Folder() / L"ZtGnImcon.com");
-        commands += "cd /d " + Utf8(station->Folder().wstring()) + "\r\nZtGnImcon /comprobar \"/servidor=A B\" "
+        commands += "cd /d " + Utf8(station->Folder().wstring()) +
+                    "\r\nZtGnImcon /comprobar \"/servidor=A B\" "
                     "/basedatos=D\r\necho siguiente: %ERRORLEVEL%\r\n";
     }
     const std::string shown = TypedAtAPrompt(refused.Folder(), commands);
     std::size_t at = 0;
-    for (const std::string expected :
-         {"; argumentos: /comprobar \"/servidor=A B\" /basedatos=D", "Fin: c\xC3\xB3"
-                                                                     "digo de salida 4",
-          "siguiente: 4", "Nuevos par\xC3\xA1metros: servidor \"A B\"", "Fin: c\xC3\xB3"
-                                                                        "digo de salida 0",
-          "siguiente: 0"}) {
+    for (const std::string expected : {"; argumentos: /comprobar \"/servidor=A B\" /basedatos=D",
+                                       "Fin: c\xC3\xB3"
+                                       "digo de salida 4",
+                                       "siguiente: 4", "Nuevos par\xC3\xA1metros: servidor \"A B\"",
+                                       "Fin: c\xC3\xB3"
+                                       "digo de salida 0",
+                                       "siguiente: 0"}) {
         const std::size_t found = shown.find(expected, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << expected << "\" missing, or out of its order:\n" << shown;
+        ASSERT_NE(found, std::string::npos) << "\"" << expected << "\" missing, or out of its order:\n"
+                                            << shown;
         at = found + expected.size();
     }
     EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
