@@ -2,6 +2,7 @@
 // run the event loop; with arguments, the unattended run (or the usage) instead.
 #include "app/commandline/ImportacionDesatendida.h"
 #include "app/window/UGnImcon.h"
+#include "runtime/ProcessHardening.h"
 #include "ui/Application.h"
 
 #include <memory>
@@ -23,19 +24,10 @@ std::vector<std::wstring> ArgumentosDelPrograma() {
     return std::vector<std::wstring>(argumentos.get() + (cantidad > 0 ? 1 : 0), argumentos.get() + cantidad);
 }
 
-// Before anything else runs: a corrupted heap ends the process at once rather than letting it run on
-// with the corruption, and no library that is asked for by its bare name is looked for in the current
-// folder (the folder a login script or a person started us from). The engine's own search, which looks
-// in the current folder first, does so by the full path and stays as it is.
-void EndurecerProceso() {
-    HeapSetInformation(nullptr, HeapEnableTerminationOnCorruption, nullptr, 0);
-    SetDllDirectoryW(L"");
-}
-
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    EndurecerProceso();
+    zt::HardenProcess();
     const std::vector<std::wstring> argumentos = ArgumentosDelPrograma();
     if (!argumentos.empty())
         return EjecutarConArgumentos(argumentos);

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Checks the built programs as files: that every program and library of the build (tests,
-doubles and tools included) is built for the machine given, the subsystem of the executable, that
-the shipped files import none but the system's known libraries (listed, each file's imports; a
-library that is not a known one is looked for beside the program first, where anyone who can write
-that folder plants one), declare what administrators' tools look for (terminal-server aware, ASLR,
-DEP, subsystem version 6.0), carry the stack protector's guard (its failure routine linked in and
-called; with the symbols beside a program, called from its code), and, for the executable, that it
-sets heap termination on corruption and takes the current folder out of the library search (it
-imports HeapSetInformation and SetDllDirectoryW), the exact export tables of the error module and of both engines
+doubles and tools included) is built for the machine given, the subsystems of the executable (GUI)
+and of its console companion ZtGnImcon.com (console), that the shipped files import none but the
+system's known libraries (listed, each file's imports; a library that is not a known one is looked for
+beside the program first, where anyone who can write that folder plants one), declare what
+administrators' tools look for (terminal-server aware, ASLR, DEP, subsystem version 6.0), carry the
+stack protector's guard (its failure routine linked in and called; with the symbols beside a program,
+called from its code), and, for the two programs, that they set heap termination on corruption and
+take the current folder out of the library search (they import HeapSetInformation and
+SetDllDirectoryW), the exact export tables of the error module and of both engines
 of the tests, the stand-in and the published-interface double (the engine's ten published entry
 points, undecorated), and, on i386, that each of those entry points is stdcall: it returns with
 `ret N`, N the bytes of its published parameters, as a caller that pushed them expects.
@@ -63,17 +64,22 @@ KNOWN_DLLS = {
 }
 # The subsystem version of the oldest Windows that the programs start on.
 SUBSYSTEM_VERSION = (6, 0)
-# What the executable calls first of all, from KERNEL32.
-EXECUTABLE_START_CALLS = {"HeapSetInformation", "SetDllDirectoryW"}
+# What each shipped program (not the DLL, which the program's own settings cover) calls first of all,
+# from KERNEL32.
+PROGRAM_START_CALLS = {"HeapSetInformation", "SetDllDirectoryW"}
 # The stack protector's failure routine (libssp, linked statically) says this when a guard is broken;
 # it is linked in only when code that checks a guard calls it.
 STACK_PROTECTOR_TEXT = b"stack smashing detected"
 STACK_PROTECTOR_FAIL = "___stack_chk_fail"
 MACHINES = {"i386": 0x14C, "amd64": 0x8664}
 GUI_SUBSYSTEM = 2
+CONSOLE_SUBSYSTEM = 3
+SUBSYSTEM_NAMES = {GUI_SUBSYSTEM: "a GUI program", CONSOLE_SUBSYSTEM: "a console program"}
+# The subsystem of each shipped program.
+SHIPPED_SUBSYSTEMS = {"ZtGnImcon.exe": GUI_SUBSYSTEM, "ZtGnImcon.com": CONSOLE_SUBSYSTEM}
 # The header flags (DllCharacteristics) that the shipped programs declare.
 SHIPPED_FLAGS = {"terminal-server aware": 0x8000, "ASLR (dynamic base)": 0x0040, "DEP (NX compatible)": 0x0100}
-ARCHIVE_PROGRAMS = ("ZtError.dll", "ZtGnImcon.exe")
+ARCHIVE_PROGRAMS = ("ZtError.dll", "ZtGnImcon.com", "ZtGnImcon.exe")
 ARCHIVE_FILES = sorted(("LEAME.txt", "SHA256SUMS") + ARCHIVE_PROGRAMS)
 SIGNED_SUFFIX = "-firmado.zip"
 SUMS_LINE = re.compile(r"^([0-9a-f]{64})  (\S+)\r?$")
@@ -161,8 +167,8 @@ def check_shipped_flags(path, pe):
 
 
 def check_shipped_imports(path, pe):
-    """Lists the imports of a shipped program; the libraries among them that are not known ones, and for
-    the executable the start-up calls that it does not import."""
+    """Lists the imports of a shipped file; the libraries among them that are not known ones, and for a
+    program the start-up calls that it does not import."""
     table = import_table(pe)
     print(f"{path.name} imports: {', '.join(sorted(table, key=str.lower))}")
     failures = []
@@ -170,9 +176,9 @@ def check_shipped_imports(path, pe):
     if unknown:
         failures.append(f"{path.name}: imports libraries that are not known system libraries, looked for "
                         f"beside the program first: {', '.join(unknown)}")
-    if path.suffix.lower() == ".exe":
+    if path.suffix.lower() in (".exe", ".com"):
         kernel = next((names for dll, names in table.items() if dll.lower() == "kernel32.dll"), set())
-        missing = sorted(EXECUTABLE_START_CALLS - kernel)
+        missing = sorted(PROGRAM_START_CALLS - kernel)
         if missing:
             failures.append(f"{path.name}: does not call {', '.join(missing)} (not imported)")
     return failures
@@ -215,17 +221,18 @@ def is_signed(pe):
     return security.VirtualAddress != 0 and security.Size != 0
 
 
-def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=None, shipped=False, signed=None):
-    """The failures found in one file. shipped: a file of the release, with its header flags; signed:
-    whether it must carry a signature (None: either)."""
+def check(path, machine, exported=None, subsystem=None, stack_bytes=None, objdump=None, shipped=False,
+          signed=None):
+    """The failures found in one file. subsystem: the one it must have (None: any); shipped: a file of
+    the release, with its header flags; signed: whether it must carry a signature (None: either)."""
     if not path.is_file():
         return [f"{path}: missing"]
     failures = []
     pe = pefile.PE(str(path), fast_load=True)
     if pe.FILE_HEADER.Machine != MACHINES[machine]:
         failures.append(f"{path.name}: machine 0x{pe.FILE_HEADER.Machine:04X}, not {machine}")
-    if gui and pe.OPTIONAL_HEADER.Subsystem != GUI_SUBSYSTEM:
-        failures.append(f"{path.name}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, not a GUI program")
+    if subsystem is not None and pe.OPTIONAL_HEADER.Subsystem != subsystem:
+        failures.append(f"{path.name}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, not {SUBSYSTEM_NAMES[subsystem]}")
     foreign = sorted(imports(pe) - SYSTEM_DLLS)
     if foreign:
         failures.append(f"{path.name}: imports more than system DLLs: {', '.join(foreign)}")
@@ -247,7 +254,7 @@ def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=Non
 def check_machine(bin_dir, machine):
     """Every program and library built (tests, doubles, probes, tools) is for machine."""
     failures = []
-    for path in sorted(p for p in bin_dir.rglob("*") if p.suffix.lower() in (".exe", ".dll") and p.is_file()):
+    for path in sorted(p for p in bin_dir.rglob("*") if p.suffix.lower() in (".exe", ".com", ".dll") and p.is_file()):
         found = pefile.PE(str(path), fast_load=True).FILE_HEADER.Machine
         if found != MACHINES[machine]:
             failures.append(f"{path.relative_to(bin_dir)}: machine 0x{found:04X}, not {machine}")
@@ -293,8 +300,8 @@ def check_archive(archive):
                 path = Path(unpacked) / name
                 path.write_bytes(contents[name])
                 exported = ERROR_MODULE_EXPORTS if name == "ZtError.dll" else None
-                failures += check(path, "i386", exported=exported, gui=name == "ZtGnImcon.exe", shipped=True,
-                                  signed=signed)
+                failures += check(path, "i386", exported=exported, subsystem=SHIPPED_SUBSYSTEMS.get(name),
+                                  shipped=True, signed=signed)
     return failures
 
 
@@ -316,7 +323,8 @@ def main():
     objdump = sys.argv[3] if len(sys.argv) == 4 else None
     engine = {"exported": ENGINE_EXPORTS, "stack_bytes": ENGINE_STACK_BYTES, "objdump": objdump}
     files = [
-        check(bin_dir / "ZtGnImcon.exe", machine, gui=True, objdump=objdump, shipped=True),
+        check(bin_dir / "ZtGnImcon.exe", machine, subsystem=GUI_SUBSYSTEM, objdump=objdump, shipped=True),
+        check(bin_dir / "ZtGnImcon.com", machine, subsystem=CONSOLE_SUBSYSTEM, objdump=objdump, shipped=True),
         check(bin_dir / "ZtError.dll", machine, exported=ERROR_MODULE_EXPORTS,
               stack_bytes=ERROR_MODULE_STACK_BYTES, objdump=objdump, shipped=True),
         check(bin_dir / "engine" / "IDAPI32.DLL", machine, **engine),
