@@ -2,7 +2,6 @@
 
 #include "platform/catalogue/EngineSession.h"
 #include "platform/catalogue/EngineText.h"
-#include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
