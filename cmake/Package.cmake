@@ -1,4 +1,4 @@
-# What goes into the release archive (scripts/release/make-archive, which adds SHA256SUMS):
+# What goes into the release archive (scripts/release/archive.py, which adds SHA256SUMS):
 # ZtGnImcon.exe, ZtError.dll and LEAME.txt, the administrators' guide, installed into an empty folder.
 # Never the stand-in engine: beside the executable it would be found before the workstation's own.
 
