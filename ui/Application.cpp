@@ -71,6 +71,11 @@ void Application::ProcessMessages() {
     RethrowPending();
 }
 
+void Application::ShowDrawing() {
+    // A wait for no message that returns at once.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
+}
+
 void Application::Terminate() {
     if (!terminated_)
         PostQuitMessage(0);

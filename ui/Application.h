@@ -61,6 +61,10 @@ public:
     void Run();
     // Handles every pending message, then returns.
     void ProcessMessages();
+    // Hands what this thread has drawn to the display now, handling no message. Windows shows what a
+    // window draws as it draws it; Wine hands a thread's drawing to the display when the thread next
+    // waits for messages, which a program busy between two steps of its work may not do for long.
+    static void ShowDrawing();
     void Terminate();
     bool Terminated() const { return terminated_; }
 
