@@ -1,10 +1,8 @@
 // What the user changes in the main window while a run is under way counts from the alias being
 // written on: the tick marks and the override are read afresh for each alias, never copied at the start.
-#include "Workstation.h"
-#include "app/window/UGnImcon.h"
+#include "WindowOnWorkstation.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ModalCallWatch.h"
-#include "ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -53,34 +51,25 @@ private:
 };
 
 TEST(AjustesDuranteLaCorrida, TicksAndOverrideChangedAtAnAliasCountFromThatAliasOn) {
-    CreateDirectoryW(L"C:\\zentor", nullptr);
-    CreateDirectoryW(L"C:\\zentor\\version", nullptr);
-    const e2e::Workstation station(
+    WindowOnWorkstation station(
         e2e::Alias("NOMINA", "MSSQL", {"SERVER NAME=SRVDATOS", "DATABASE NAME=Nomina"}) +
         e2e::Alias("CONTABLE", "MSSQL", {"SERVER NAME=SRVCONTA", "DATABASE NAME=Conta"}) +
         e2e::Alias("Zentor7", "MSSQL", {"SERVER NAME=SRVDATOS", "DATABASE NAME=GENTE"}));
-    // The engine is found in the current folder, where the workstation has it.
-    wchar_t previous[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(station.Folder().c_str()));
-
-    ui::Application application;
-    FrmGnImcon = std::make_unique<TFrmGnImcon>();
-    FrmGnImcon->CargarAliasBDE();
-    ASSERT_EQ(FrmGnImcon->ChkLBAlias.Count(), 3u);
-    ASSERT_FALSE(FrmGnImcon->ChkNewParam.Checked());
+    TFrmGnImcon& window = station.Window();
+    ASSERT_EQ(window.ChkLBAlias.Count(), 3u);
+    ASSERT_FALSE(window.ChkNewParam.Checked());
     {
         // While NOMINA is announced: Zentor7 unticked, the override ticked and filled in.
-        const OnAnnouncement change(L"Generando Alias: NOMINA", [] {
-            FrmGnImcon->ChkLBAlias.SetChecked(2, false);
-            FrmGnImcon->ChkNewParam.SetChecked(true);
-            FrmGnImcon->EdtServidor.SetText(L"SRVNUEVO");
-            FrmGnImcon->EdtBaseDatos.SetText(L"BDNUEVA");
+        const OnAnnouncement change(L"Generando Alias: NOMINA", [&window] {
+            window.ChkLBAlias.SetChecked(2, false);
+            window.ChkNewParam.SetChecked(true);
+            window.EdtServidor.SetText(L"SRVNUEVO");
+            window.EdtBaseDatos.SetText(L"BDNUEVA");
         });
         ASSERT_TRUE(change.Hooked());
         zt::test::ModalCallWatch watch(GetCurrentThreadId(), std::chrono::seconds(60),
                                        "Importar to show its message box and return");
-        FrmGnImcon->Importar();
+        window.Importar();
         EXPECT_EQ(watch.Finish(), 1) << "message boxes answered";
         EXPECT_TRUE(change.Done()) << "NOMINA was never announced";
     }
@@ -88,8 +77,6 @@ TEST(AjustesDuranteLaCorrida, TicksAndOverrideChangedAtAnAliasCountFromThatAlias
               e2e::CrLf({"[NOMINA]", "DriverID=MSSQL", "Server=SRVNUEVO", "DataBase=BDNUEVA",
                          "User_Name=", "Password=", "", "[CONTABLE]", "DriverID=MSSQL", "Server=SRVNUEVO",
                          "DataBase=BDNUEVA", "User_Name=", "Password=", ""}));
-    FrmGnImcon.reset();
-    SetCurrentDirectoryW(previous);
 }
 
 } // namespace
