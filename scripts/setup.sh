@@ -116,7 +116,7 @@ zt_need_root() {
     # The test files that this machine's CMake writes include its own modules by path: the root's
     # CTest reads them there.
     local modules
-    modules=$(cmake --system-information 2>/dev/null | sed -n 's/^CMAKE_ROOT "\(.*\)"$/\1/p')
+    modules=$(zt_cmake_root)
     if [ -n "$modules" ] && [ ! -f "$ZT_WINE_ROOT$modules/.zt-copied" ]; then
         mkdir -p "$ZT_WINE_ROOT$modules"
         cp -a "$modules/." "$ZT_WINE_ROOT$modules/"
@@ -134,6 +134,16 @@ zt_need_root() {
     wine-10.*) ;;
     *) echo "warning: the Wine root holds $ZT_WINE_VERSION, not Wine 10" >&2 ;;
     esac
+}
+
+# This machine's CMake module folder, asked of CMake in script mode, which needs no compiler or
+# make program (a fresh machine may have neither).
+zt_cmake_root() {
+    local script
+    script=$(mktemp --suffix=.cmake)
+    echo 'message("${CMAKE_ROOT}")' >"$script"
+    cmake -P "$script" 2>&1
+    rm -f "$script"
 }
 
 # apt-get inside the root (for packages that the list gained, and the emulated machine's kernel). The
