@@ -1,4 +1,4 @@
-#include "platform/errormodule/OleString.h"
+#include "platform/errorreport/OleString.h"
 
 #include "runtime/OutOfMemory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The report window and its modal loop.
-#include "errordisplay/ReportContent.h"
+#include "zterror/ReportContent.h"
 
 #include <windows.h>
 

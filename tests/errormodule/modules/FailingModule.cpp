@@ -1,5 +1,5 @@
 // A ZtError.dll for tests whose entry point fails: it signals a failure naming the report kind.
-#include "errordisplay/ModuleSupport.h"
+#include "zterror/ModuleSupport.h"
 
 #include <type_traits>
 

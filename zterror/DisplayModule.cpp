@@ -1,7 +1,7 @@
 // ZtError.dll: shows each report in a modal window owned by the caller's window.
-#include "errordisplay/ModuleSupport.h"
-#include "errordisplay/ReportContent.h"
-#include "errordisplay/ReportWindow.h"
+#include "zterror/ModuleSupport.h"
+#include "zterror/ReportContent.h"
+#include "zterror/ReportWindow.h"
 
 #include <type_traits>
 

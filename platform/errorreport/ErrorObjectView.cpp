@@ -1,4 +1,4 @@
-#include "platform/errormodule/ErrorObjectView.h"
+#include "platform/errorreport/ErrorObjectView.h"
 
 #include "runtime/OutOfMemory.h"
 

@@ -3,8 +3,8 @@
 //   {"owner":"<16 upper-case hex digits>","ownerCaption":"...","ownerVisible":true|false,
 //    "title":"...","kind":"X","zero":0,"class":"...","message":"...",
 //    "osErrorCode":<number or null>,"engineStatusCodes":[...],"variant":"<build marker>"}
-#include "errordisplay/JsonText.h"
-#include "errordisplay/ModuleSupport.h"
+#include "tests/errormodule/modules/JsonText.h"
+#include "zterror/ModuleSupport.h"
 
 #include <cstdio>
 #include <memory>

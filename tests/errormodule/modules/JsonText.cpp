@@ -1,4 +1,4 @@
-#include "errordisplay/JsonText.h"
+#include "tests/errormodule/modules/JsonText.h"
 
 #include <cstdint>
 #include <cstdio>

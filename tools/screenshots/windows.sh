@@ -4,16 +4,19 @@
 # Xvfb inside Wine's virtual desktop, which draws the title bar, driven by `ZtDriver import`, which
 # pauses at each sight. Writes docs/screenshots/{main,progress}-{96,144}dpi.png.
 # ZT_NO_BUILD=1 uses the build as it is. The shipped 32-bit build runs under Wine 10, here or in the
-# emulated machine (scripts/lib.sh).
-source "$(dirname "$0")/lib.sh"
+# emulated machine (scripts/setup.sh).
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/setup.sh"
 if [ "${ZT_INSIDE:-0}" != 1 ]; then
     zt_need_packages
     zt_need_root
     zt_choose_way
     [ "${ZT_NO_BUILD:-0}" = 1 ] || zt_build "${ZT_RUN_TARGETS[@]}"
-    zt_run_inside "$ROOT/scripts/screenshots"
+    zt_run_inside "$ROOT/tools/screenshots/windows.sh"
     exit
 fi
+
+source "$ROOT/scripts/wine.sh"
 export WINEPREFIX=${ZT_PREFIX_DIR:-$BUILD}/shots-prefix
 
 OUT=$ROOT/docs/screenshots

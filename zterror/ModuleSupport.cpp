@@ -1,4 +1,4 @@
-#include "errordisplay/ModuleSupport.h"
+#include "zterror/ModuleSupport.h"
 
 #include <cstddef>
 

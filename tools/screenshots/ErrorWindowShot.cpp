@@ -1,10 +1,10 @@
 // Shows one report of the real ZtError.dll (found in the parent folder) over an owner window, so
-// that screenshot.sh can take its picture. Handshake through files in this program's folder:
-// "errorshot.ready" once the report has been on screen for a few timer ticks, then the script
-// creates "errorshot.done" and the program presses the report's OK button itself.
-// Exit code 0 when the report was closed by its button and the owner came back enabled.
-#include "errordisplay/ReportWindow.h"
-#include "platform/errormodule/ErrorModule.h"
+// that tools/screenshots/error-window.sh can take its picture. Handshake through files in this program's
+// folder: "errorshot.ready" once the report has been on screen for a few timer ticks, then the script creates
+// "errorshot.done" and the program presses the report's OK button itself. Exit code 0 when the report was
+// closed by its button and the owner came back enabled.
+#include "platform/errorreport/ErrorModule.h"
+#include "zterror/ReportWindow.h"
 
 #include <string>
 #include <windows.h>

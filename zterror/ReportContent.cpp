@@ -1,6 +1,6 @@
-#include "errordisplay/ReportContent.h"
+#include "zterror/ReportContent.h"
 
-#include "errordisplay/ModuleSupport.h"
+#include "zterror/ModuleSupport.h"
 
 namespace zt::errordisplay {
 namespace {

@@ -1,5 +1,6 @@
-# Shared by the scripts of this folder: set-up on a fresh machine, the build, and the way Windows
-# programs run here.
+# Sourced by the scripts of this tree: set-up on a fresh machine (this machine's packages, the Wine
+# root), the build, and which way Windows programs run here. It sets no shell option: each script
+# sets its own.
 #
 # There is one Windows build, the 32-bit one that ships (BUILD). Its programs run under Wine 10
 # from Debian unstable, in a root made by debootstrap and kept outside the work tree (ZT_CACHE).
@@ -7,8 +8,8 @@
 # does, a script's Windows part runs in that root here (chroot in a private mount namespace); where
 # it does not, or with ZT_EMULATED=1, it runs in an emulated x86-64 machine that boots Debian's own
 # kernel over a disk image of the same root (scripts/vm.sh). Either way the work tree is seen at the
-# same path, so that paths printed on one side are right on the other.
-set -euo pipefail
+# same path, so that paths printed on one side are right on the other. Inside, scripts/wine.sh starts
+# and stops the display and Wine.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${ZT_BUILD_DIR:-$ROOT/build-i686}
@@ -213,93 +214,7 @@ zt_run_inside() {
     esac
 }
 
-# ---- Inside the root (ZT_INSIDE=1): the display and Wine. ----
-
-ZT_XVFB_PID=""
-ZT_WINESERVER_PID=""
-
-# Starts Xvfb on a free display, a persistent wineserver and wineboot with the prefix given (or the
-# build's own); none of them keeps a descriptor of ours, so a test runner reading our output is never
-# held open by them.
-zt_start_wine() {
-    export WINEPREFIX=${WINEPREFIX:-${ZT_PREFIX_DIR:-$BUILD}/wineprefix}
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
-    local wineserver=/usr/lib/x86_64-linux-gnu/wine/wineserver
-    # A server left over from an interrupted run of this prefix would hold its stale windows.
-    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
-    local fifo display
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    /usr/bin/Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
-    ZT_XVFB_PID=$!
-    read -r display <"$fifo"
-    rm -f "$fifo"
-    export DISPLAY=":$display"
-    "$wineserver" -f -p </dev/null >/dev/null 2>&1 &
-    ZT_WINESERVER_PID=$!
-    trap zt_stop_wine EXIT
-    # wineboot returns before a new prefix is complete; the server's wait covers the rest.
-    /usr/bin/wineboot -i </dev/null >/dev/null 2>&1 || true
-    # A program that crashes under a test ends there: Wine's debugger prints its backtrace to the
-    # test's output instead of holding it in the crash dialog until the test's timeout.
-    /usr/bin/wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        </dev/null >/dev/null 2>&1
-}
-
-# Every window of the prefix's programs inside one virtual desktop of the size given, which draws
-# their title bars (there is no window manager). A program started by `explorer /desktop=` gets a
-# console window of its own for its output; started directly, its output goes where ours goes. The
-# desktop is made when Wine starts: Wine starts again to take the setting.
-zt_virtual_desktop() {
-    /usr/bin/wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1
-    /usr/bin/wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f </dev/null >/dev/null 2>&1
-    zt_stop_wine
-    zt_start_wine
-}
-
-# Wine's data folder (its own fonts among them) as a copy of this run's own, on a tmpfs of this
-# run's mount namespace: the test that hides the layouts' faces changes it, and nothing of that can
-# reach the root or another run.
-zt_private_wine_data() {
-    local data=/usr/share/wine copy
-    copy=$(mktemp -d)
-    cp -a "$data/." "$copy/"
-    mount -t tmpfs -o size=256m zt-wine-data "$data"
-    cp -a "$copy/." "$data/"
-    rm -rf "$copy"
-    export ZT_WINE_FONTS=$data/fonts
-}
-
-zt_stop_wine() {
-    if [ -n "$ZT_WINESERVER_PID" ]; then
-        /usr/lib/x86_64-linux-gnu/wine/wineserver -k </dev/null >/dev/null 2>&1 || true
-        kill "$ZT_WINESERVER_PID" 2>/dev/null || true
-        wait "$ZT_WINESERVER_PID" 2>/dev/null || true
-        ZT_WINESERVER_PID=""
-    fi
-    if [ -n "$ZT_XVFB_PID" ]; then
-        kill "$ZT_XVFB_PID" 2>/dev/null || true
-        wait "$ZT_XVFB_PID" 2>/dev/null || true
-        ZT_XVFB_PID=""
-    fi
-}
-
 zt_seconds_since() { echo $(($(date +%s) - $1)); }
 
 # What the release needs besides the build (scripts/package and its tests): signing and verifying.
 ZT_RELEASE_PACKAGES=(osslsigncode openssl ca-certificates git)
-
-# The release's own tests (tests/release, README "The release"), on this machine, where the
-# cross-compiler and the signing tools are: two clean clones of the commit packaged and compared, one
-# of them signed and checked, and its signed program run where Windows programs run (zt_choose_way
-# first).
-zt_test_release() {
-    local work="$BUILD/release-test"
-    zt_need_packages "${ZT_RELEASE_PACKAGES[@]}"
-    "$ROOT/tests/release/reproducible.sh" "$work/clones" &&
-        "$ROOT/tests/release/signed.sh" "$work/clones" "$work/signed" &&
-        zt_run_inside "$ROOT/tests/release/run-signed.sh" "$work/signed/firmado" \
-            "$BUILD/bin/engine/IDAPI32.DLL" "$work/signed" "${ZT_PREFIX_DIR:-$BUILD}/wineprefix"
-}

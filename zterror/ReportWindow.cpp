@@ -1,6 +1,6 @@
-#include "errordisplay/ReportWindow.h"
+#include "zterror/ReportWindow.h"
 
-#include "errordisplay/ModuleSupport.h"
+#include "zterror/ModuleSupport.h"
 
 #include <algorithm>
 #include <memory>

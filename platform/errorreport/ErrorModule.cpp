@@ -1,7 +1,7 @@
-#include "platform/errormodule/ErrorModule.h"
+#include "platform/errorreport/ErrorModule.h"
 
-#include "platform/errormodule/ErrorObjectView.h"
-#include "platform/errormodule/OleString.h"
+#include "platform/errorreport/ErrorObjectView.h"
+#include "platform/errorreport/OleString.h"
 #include "runtime/ModuleHandle.h"
 #include "runtime/OutOfMemory.h"
 

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Takes docs/screenshots/error-window.png: the real ZtError.dll showing one report over an owner
-# window, inside a Wine virtual desktop so that the title bars are drawn.
-# Usage: ZT_BUILD_DIR=<build folder> errordisplay/screenshot.sh
-source "$(dirname "$0")/../scripts/lib.sh"
+# window, inside a Wine virtual desktop so that the title bars are drawn. The 32-bit build runs
+# under Wine 10, here or in the emulated machine (scripts/setup.sh).
+# Usage: tools/screenshots/error-window.sh (ZT_BUILD_DIR names another build folder)
+set -euo pipefail
+source "$(dirname "$0")/../../scripts/setup.sh"
+if [ "${ZT_INSIDE:-0}" != 1 ]; then
+    zt_need_packages
+    zt_need_root
+    zt_choose_way
+    zt_build zt_error_window_shot zt_error_display
+    zt_run_inside "$ROOT/tools/screenshots/error-window.sh"
+    exit
+fi
 
+source "$ROOT/scripts/wine.sh"
 OUT=$ROOT/docs/screenshots/error-window.png
 SHOT_DIR=$BUILD/bin/errorshot
 PROGRAM=$SHOT_DIR/zt_error_window_shot.exe
 
-cmake --build "$BUILD" -j 2 --target zt_error_window_shot zt_error_display
 mkdir -p "$(dirname "$OUT")"
 rm -f "$SHOT_DIR"/errorshot.{ready,done,result}
 
@@ -29,17 +39,22 @@ wait_for() {
     done
 }
 
-wine explorer /desktop=shot,800x600 "$PROGRAM" </dev/null >/dev/null 2>&1 &
+/usr/bin/wine explorer /desktop=shot,800x600 "$PROGRAM" </dev/null >/dev/null 2>&1 &
 PROGRAM_PID=$!
 
 wait_for 600 "the report window to be shown" test -f "$SHOT_DIR/errorshot.ready"
 
-desktop_window() { xwininfo -root -tree -display "$DISPLAY" | awk '/"shot - Wine desktop"/ { print $1; exit }'; }
+# The desktop's own window when xwininfo is there to find it; otherwise the part of the screen that
+# the desktop takes.
+desktop_window() {
+    command -v xwininfo >/dev/null || return 0
+    xwininfo -root -tree -display "$DISPLAY" | awk '/"shot - Wine desktop"/ { print $1; exit }'
+}
 DESKTOP=$(desktop_window)
 if [ -n "$DESKTOP" ]; then
-    import -window "$DESKTOP" -display "$DISPLAY" "$OUT"
+    /usr/bin/import -window "$DESKTOP" -display "$DISPLAY" "$OUT"
 else
-    import -window root -display "$DISPLAY" -crop 800x600+0+0 +repage "$OUT"
+    /usr/bin/import -window root -display "$DISPLAY" -crop 800x600+0+0 +repage "$OUT"
 fi
 
 # The program presses the report's OK button itself once it sees this.
