@@ -7,6 +7,7 @@
 #include "app/job/Comprobaciones.h"
 #include "app/job/CorridaUnica.h"
 #include "app/job/Descubrimiento.h"
+#include "app/job/GeneracionConexiones.h"
 #include "app/job/Motores.h"
 #include "platform/files/FilePaths.h"
 #include "runtime/CodePages.h"

@@ -3,7 +3,7 @@
 // without the error module, its events logged and its outcome in the exit code
 // (app/commandline/CodigosDeSalida.h).
 #include "app/commandline/LineaDeComandos.h"
-#include "app/job/GeneracionConexiones.h"
+#include "app/job/Importacion.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "app/commandline/CodigosDeSalida.h"
 #include "app/job/CodificacionDelEquipo.h"
-#include "app/job/GeneracionConexiones.h"
+#include "app/job/Importacion.h"
 #include "platform/files/FilePaths.h"
 #include "platform/files/SaveLines.h"
 #include "runtime/Format.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The text of a run, apart from where it is saved: the generation loop over the listed aliases, with
 // the reading of an alias's parameters handed in, so that it also builds and runs without Win32.
-#include "app/job/GeneracionConexiones.h"
+#include "app/job/Importacion.h"
 #include "app/job/SaltosDeLinea.h"
 #include "runtime/StringList.h"
 
