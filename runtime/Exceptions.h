@@ -66,6 +66,14 @@ private:
 
 #undef ZT_EXCEPTION_CLASS
 
+// What the program refuses to do with the input it was given (a required alias missing, a check that
+// fails, a text that the file cannot carry, a run already under way): told apart from a failure by its
+// class, reported as the plain Exception that it is to the user and the error module.
+class ERefusal : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The messages of the errors that are known by their text alone.
 inline constexpr const wchar_t* kOutOfMemoryMessage = L"Out of memory";
 inline constexpr const wchar_t* kZeroDivideMessage = L"Floating point division by zero";

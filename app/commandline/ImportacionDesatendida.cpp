@@ -21,7 +21,6 @@
 #include <exception>
 #include <new>
 #include <optional>
-#include <typeinfo>
 
 namespace {
 
@@ -153,12 +152,12 @@ int CodigoDelError(TFase pFase, std::exception_ptr pError) {
         return kSalidaMotor;
     if (pFase == TFase::Generacion)
         return kSalidaArchivoNoEscrito;
-    // Before the generation only the refusals (no Zentor7, the checks) are plain errors; the
-    // catalogue's own errors are database errors.
+    // Before the generation a refusal (no Zentor7, the checks) is the input's; any other error (the
+    // catalogue's own are database errors) leaves the file unwritten.
     try {
         std::rethrow_exception(pError);
-    } catch (const zt::Exception& e) {
-        return typeid(e) == typeid(zt::Exception) ? kSalidaRechazada : kSalidaArchivoNoEscrito;
+    } catch (const zt::ERefusal&) {
+        return kSalidaRechazada;
     } catch (...) {
         return kSalidaArchivoNoEscrito;
     }
@@ -216,7 +215,7 @@ TDesenlace TrabajoSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistr
                                 .servidor = ajustes.servidor,
                                 .baseDatos = ajustes.baseDatos,
                                 .hayAliasMarcado = !descubrimiento.Alias().empty()}))
-            throw zt::Exception(rechazo->mensaje);
+            throw zt::ERefusal(rechazo->mensaje);
 
         fase = TFase::Generacion;
         TAvanceEnRegistro avance(pRegistro, comprobar);

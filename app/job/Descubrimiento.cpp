@@ -21,7 +21,7 @@ void DescubrirAlias(TDestinoDelDescubrimiento& pDestino) {
     zt::platform::GetAliasNames(aliases);
     pDestino.AliasLeidos(aliases.Count());
     if (aliases.IndexOf(kAliasRequerido) < 0)
-        throw zt::Exception(
+        throw zt::ERefusal(
             L"Alias Zentor7 no encontrado. Valide por favor y vuelva a ejecutar la aplicación.");
 
     const std::wstring driver = zt::platform::GetAliasDriverName(kAliasRequerido);

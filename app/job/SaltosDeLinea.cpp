@@ -36,8 +36,8 @@ TCampoNombrado Nombrar(TCampoDeSeccion campo, std::wstring_view parametro) {
 }
 
 [[noreturn]] void Rechazar(std::wstring_view alias, const std::wstring& motivo) {
-    throw zt::Exception(L"El alias \"" + zt::OneLine(alias) + L"\" no se puede escribir en Conexiones.ini: " +
-                        motivo);
+    throw zt::ERefusal(L"El alias \"" + zt::OneLine(alias) + L"\" no se puede escribir en Conexiones.ini: " +
+                       motivo);
 }
 
 void Exigir(std::wstring_view texto, std::wstring_view alias, TCampoDeSeccion campo,

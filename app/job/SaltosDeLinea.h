@@ -28,7 +28,7 @@ protected:
 // A character for a message: itself between « », and its code, e.g. «С» (U+0421).
 std::wstring CaracterNombrado(std::wstring_view pCaracter);
 
-// Raises an Exception that names the alias and the field when pTexto (a value already trimmed) holds a CR
+// Raises an ERefusal that names the alias and the field when pTexto (a value already trimmed) holds a CR
 // or an LF, or, given pCodificacion, a character that the file's code page cannot carry. pParametro is
 // the alias parameter the value was read from ("SERVER NAME", "DATABASE NAME"); empty for a value of the
 // override.

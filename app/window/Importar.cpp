@@ -69,7 +69,7 @@ void TFrmGnImcon::Importar() {
         // Held until the file is saved, not while the message box waits for the user.
         const TCorridaUnica corrida;
         if (!corrida.Tomada())
-            throw zt::Exception(kMensajeCorridaEnCurso);
+            throw zt::ERefusal(kMensajeCorridaEnCurso);
         DialogoDeLaCorrida dialogo(*this);
         GenerarConexiones(SeleccionEnVentana(*this), dialogo);
     }

@@ -41,5 +41,5 @@ void TFrmGnImcon::ValidarDatos() {
         ChkLBAlias.SetFocus();
         break;
     }
-    throw zt::Exception(rechazo->mensaje);
+    throw zt::ERefusal(rechazo->mensaje);
 }
