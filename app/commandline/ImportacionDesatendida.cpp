@@ -8,7 +8,6 @@
 #include "app/job/CorridaUnica.h"
 #include "app/job/Descubrimiento.h"
 #include "app/job/GeneracionConexiones.h"
-#include "app/job/Motores.h"
 #include "platform/files/FilePaths.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
@@ -32,17 +31,18 @@ constexpr const wchar_t* kMensajeUnaVez = L"Conexiones.ini ya existe: no se reem
 // Which part of the run a failure interrupts decides its exit code.
 enum class TFase { Motor, Preparacion, Generacion };
 
-const wchar_t* NombreDelMotor(int motor) {
+const wchar_t* NombreDelMotor(TMotor motor) {
     switch (motor) {
-    case kMotorSqlServer:
+    case TMotor::SqlServer:
         return L"SQL Server";
-    case kMotorOracle:
+    case TMotor::Oracle:
         return L"ORACLE";
-    case kMotorPostgreSql:
+    case TMotor::PostgreSql:
         return L"PostgreSQL";
-    default:
-        return L"ninguno";
+    case TMotor::Ninguno:
+        break;
     }
+    return L"ninguno";
 }
 
 // The engine library that the session loaded, by the name the catalogue loads it by.
@@ -63,7 +63,7 @@ public:
         registro_.Escribir(L"Motor de base de datos encontrado: " + BibliotecaDelMotor() + L" (" +
                            zt::IntToStr(static_cast<long long>(pCantidad)) + L" alias en el catálogo)");
     }
-    void MotorDetectado(int pMotor, const std::wstring& pDriver) override {
+    void MotorDetectado(TMotor pMotor, const std::wstring& pDriver) override {
         motor_ = pMotor;
         registro_.Escribir(std::wstring(L"Motor detectado: ") + NombreDelMotor(pMotor) +
                            L" (tipo de controlador de Zentor7: " + zt::OneLine(pDriver) + L")");
@@ -71,13 +71,13 @@ public:
     void AliasEncontrado(const std::wstring& pAlias) override { alias_.push_back(pAlias); }
 
     // Empty until Zentor7's driver type is known.
-    std::optional<int> Motor() const { return motor_; }
+    std::optional<TMotor> Motor() const { return motor_; }
     const std::vector<std::wstring>& Alias() const { return alias_; }
 
 private:
     TRegistro& registro_;
     TFase& fase_;
-    std::optional<int> motor_;
+    std::optional<TMotor> motor_;
     std::vector<std::wstring> alias_;
 };
 
@@ -165,12 +165,12 @@ int CodigoDelError(TFase pFase, std::exception_ptr pError) {
 
 void RegistrarAjustes(TRegistro& pRegistro, const TAjustesDeSeccion& pAjustes,
                       const TLineaDeComandos& pLinea) {
-    if (pAjustes.motor == kMotorOracle && pLinea.servidor)
+    if (pAjustes.motor == TMotor::Oracle && pLinea.servidor)
         pRegistro.Escribir(L"Con ORACLE no se asigna servidor: /servidor no se usa");
     if (!pAjustes.nuevosParametros)
         return;
     std::wstring texto = L"Nuevos parámetros:";
-    if (pAjustes.motor != kMotorOracle)
+    if (pAjustes.motor != TMotor::Oracle)
         texto += L" servidor \"" + zt::OneLine(pAjustes.servidor) + L"\",";
     pRegistro.Escribir(texto + L" base de datos \"" + zt::OneLine(pAjustes.baseDatos) + L"\"");
 }
@@ -207,7 +207,8 @@ TDesenlace TrabajoSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistr
         pRegistro.Escribir((comprobar ? L"Alias a comprobar: " : L"Alias a importar: ") +
                            zt::IntToStr(static_cast<long long>(descubrimiento.Alias().size())));
 
-        const TAjustesDeSeccion ajustes = AjustesDesatendidos(descubrimiento.Motor().value_or(-1), pLinea);
+        const TAjustesDeSeccion ajustes =
+            AjustesDesatendidos(descubrimiento.Motor().value_or(TMotor::Ninguno), pLinea);
         RegistrarAjustes(pRegistro, ajustes, pLinea);
         if (const std::optional<TRechazo> rechazo =
                 ComprobarDatos({.motor = ajustes.motor,
@@ -235,7 +236,7 @@ TDesenlace TrabajoSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistr
                        std::wstring(kArchivoConexiones));
     return {.codigo = kSalidaArchivoGenerado,
             .mensaje = kArchivoConexiones,
-            .motor = NombreDelMotor(descubrimiento.Motor().value_or(-1)),
+            .motor = NombreDelMotor(descubrimiento.Motor().value_or(TMotor::Ninguno)),
             .secciones = secciones};
 }
 
@@ -356,13 +357,13 @@ int Ejecutar(const std::vector<std::wstring>& pArgumentos) {
 
 } // namespace
 
-TAjustesDeSeccion AjustesDesatendidos(int pMotor, const TLineaDeComandos& pLinea) {
+TAjustesDeSeccion AjustesDesatendidos(TMotor pMotor, const TLineaDeComandos& pLinea) {
     TAjustesDeSeccion ajustes;
     ajustes.motor = pMotor;
-    ajustes.nuevosParametros = pMotor == kMotorPostgreSql || pLinea.servidor || pLinea.baseDatos;
+    ajustes.nuevosParametros = pMotor == TMotor::PostgreSql || pLinea.servidor || pLinea.baseDatos;
     if (!ajustes.nuevosParametros)
         return ajustes;
-    if (pMotor != kMotorOracle)
+    if (pMotor != TMotor::Oracle)
         ajustes.servidor = pLinea.servidor.value_or(L"");
     ajustes.baseDatos = pLinea.baseDatos.value_or(L"");
     return ajustes;

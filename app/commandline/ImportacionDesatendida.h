@@ -15,4 +15,4 @@ int EjecutarConArgumentos(const std::vector<std::wstring>& pArgumentos) noexcept
 // The settings that /servidor and /basedatos impose, as ticking "Asignar nuevos parámetros" and
 // typing them would: the override is on when either is given, and always with PostgreSQL; ORACLE
 // takes no server.
-TAjustesDeSeccion AjustesDesatendidos(int pMotor, const TLineaDeComandos& pLinea);
+TAjustesDeSeccion AjustesDesatendidos(TMotor pMotor, const TLineaDeComandos& pLinea);

@@ -1,11 +1,10 @@
 #include "app/job/Comprobaciones.h"
 
-#include "app/job/Motores.h"
 #include "runtime/Text.h"
 
 std::optional<TRechazo> ComprobarDatos(const TDatosAComprobar& pDatos) {
     if (pDatos.nuevosParametros) {
-        if (pDatos.motor != kMotorOracle && zt::Trim(pDatos.servidor).empty())
+        if (pDatos.motor != TMotor::Oracle && zt::Trim(pDatos.servidor).empty())
             return TRechazo{TCampoRechazado::Servidor, L"Debe ingresar un nombre de servidor válido."};
         if (zt::Trim(pDatos.baseDatos).empty())
             return TRechazo{TCampoRechazado::BaseDatos, L"Debe ingresar un nombre de Base de Datos válido."};

@@ -1,11 +1,13 @@
 #pragma once
 // The checks that guard a run, apart from the controls: the window moves the focus to the offending
 // control before it raises the message, the unattended run logs the message.
+#include "app/job/Motores.h"
+
 #include <optional>
 #include <string_view>
 
 struct TDatosAComprobar {
-    int motor = -1;                   // the engine index (app/job/Motores.h)
+    TMotor motor = TMotor::Ninguno;
     bool nuevosParametros = false;    // the override of server and database is on
     std::wstring_view servidor = {};  // untrimmed
     std::wstring_view baseDatos = {}; // untrimmed

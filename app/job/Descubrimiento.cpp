@@ -1,19 +1,18 @@
 #include "app/job/Descubrimiento.h"
 
-#include "app/job/Motores.h"
 #include "platform/catalogue/AliasCatalogue.h"
 #include "runtime/Exceptions.h"
 #include "runtime/StringList.h"
 #include "runtime/Text.h"
 
-int MotorDelDriver(const std::wstring& pDriver) {
+TMotor MotorDelDriver(const std::wstring& pDriver) {
     if (pDriver == L"MSSQL")
-        return kMotorSqlServer;
+        return TMotor::SqlServer;
     if (pDriver == L"ORACLE")
-        return kMotorOracle;
+        return TMotor::Oracle;
     if (pDriver == L"POSTGRESQL ANSI")
-        return kMotorPostgreSql;
-    return -1;
+        return TMotor::PostgreSql;
+    return TMotor::Ninguno;
 }
 
 void DescubrirAlias(TDestinoDelDescubrimiento& pDestino) {

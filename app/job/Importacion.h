@@ -3,15 +3,17 @@
 // settings it reads, how it reports its progress and what it does with the lines once built. The window
 // and the unattended run fill these; the generation (app/job/GeneracionConexiones.h) and its loop
 // (app/job/LineasDeConexiones.h) use them.
+#include "app/job/Motores.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 inline constexpr const wchar_t* kArchivoConexiones = L"C:\\zentor\\version\\Conexiones.ini";
 
-// What shapes every section: the engine index and the override of server and database.
+// What shapes every section: the engine and the override of server and database.
 struct TAjustesDeSeccion {
-    int motor = -1;
+    TMotor motor = TMotor::Ninguno;
     bool nuevosParametros = false;
     std::wstring servidor;  // untrimmed, as typed or given
     std::wstring baseDatos; // untrimmed

@@ -1,21 +1,21 @@
 #include "app/job/SeccionAlias.h"
 
-#include "app/job/Motores.h"
 #include "runtime/Text.h"
 
 namespace {
 
-const wchar_t* LineaDelDriver(int motor) {
+const wchar_t* LineaDelDriver(TMotor motor) {
     switch (motor) {
-    case kMotorSqlServer:
+    case TMotor::SqlServer:
         return L"DriverID=MSSQL";
-    case kMotorOracle:
+    case TMotor::Oracle:
         return L"DriverID=ORA";
-    case kMotorPostgreSql:
+    case TMotor::PostgreSql:
         return L"DriverID=PG";
-    default:
-        return nullptr;
+    case TMotor::Ninguno:
+        break;
     }
+    return nullptr;
 }
 
 // An edit's text under the override, the named alias parameter without it; trimmed either way, and
@@ -38,13 +38,13 @@ std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos) {
     if (const wchar_t* driver = LineaDelDriver(pDatos.motor))
         lineas.emplace_back(driver);
     // ORACLE sections name their server in the database line.
-    if (pDatos.motor != kMotorOracle)
+    if (pDatos.motor != TMotor::Oracle)
         lineas.push_back(L"Server=" +
                          Valor(pDatos, TCampoDeSeccion::Servidor, pDatos.servidor, L"SERVER NAME"));
-    if (pDatos.nuevosParametros || pDatos.motor == kMotorSqlServer)
+    if (pDatos.nuevosParametros || pDatos.motor == TMotor::SqlServer)
         lineas.push_back(L"DataBase=" +
                          Valor(pDatos, TCampoDeSeccion::BaseDatos, pDatos.baseDatos, L"DATABASE NAME"));
-    else if (pDatos.motor == kMotorOracle)
+    else if (pDatos.motor == TMotor::Oracle)
         lineas.push_back(L"DataBase=" +
                          Valor(pDatos, TCampoDeSeccion::BaseDatos, pDatos.baseDatos, L"SERVER NAME"));
     lineas.emplace_back(L"User_Name=");

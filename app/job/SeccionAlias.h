@@ -1,6 +1,7 @@
 #pragma once
 // The lines of one alias's section in the connections file, built from what they depend on alone:
 // no window and no engine stand behind it.
+#include "app/job/Motores.h"
 #include "app/job/SaltosDeLinea.h"
 #include "runtime/StringList.h"
 
@@ -10,8 +11,8 @@
 
 // What one section is made of, as read at the moment its alias is written.
 struct TDatosDeSeccion {
-    std::wstring_view alias = {};     // as listed: neither trimmed nor escaped
-    int motor = -1;                   // the engine index (app/job/Motores.h)
+    std::wstring_view alias = {}; // as listed: neither trimmed nor escaped
+    TMotor motor = TMotor::Ninguno;
     bool nuevosParametros = false;    // ChkNewParam ticked: the edits' texts, and no alias parameter
     std::wstring_view servidor = {};  // the text of EdtServidor
     std::wstring_view baseDatos = {}; // the text of EdtBaseDatos

@@ -9,11 +9,11 @@ public:
     explicit TDescubrimientoEnVentana(TFrmGnImcon& pVentana) : ventana_(pVentana) {}
 
     void AliasLeidos(std::size_t) override {}
-    void MotorDetectado(int pMotor, const std::wstring&) override {
-        if (pMotor < 0)
+    void MotorDetectado(TMotor pMotor, const std::wstring&) override {
+        if (pMotor == TMotor::Ninguno)
             return; // no engine: the selector and the override box stay as they are
-        ventana_.RdgTipMoto.SetItemIndex(pMotor);
-        if (pMotor == kMotorPostgreSql) {
+        ventana_.RdgTipMoto.SetItemIndex(IndiceDelMotor(pMotor));
+        if (pMotor == TMotor::PostgreSql) {
             ventana_.ChkNewParam.SetChecked(true); // runs ChkNewParamClick through the click event
             ventana_.ChkNewParamClick(ventana_.ChkNewParam);
         }

@@ -45,7 +45,7 @@ public:
     bool Marcado(std::size_t pIndice) const override { return ventana_.ChkLBAlias.Checked(pIndice); }
     std::wstring Nombre(std::size_t pIndice) const override { return ventana_.ChkLBAlias.Item(pIndice); }
     TAjustesDeSeccion Ajustes() const override {
-        return {.motor = ventana_.RdgTipMoto.ItemIndex(),
+        return {.motor = ventana_.MotorElegido(),
                 .nuevosParametros = ventana_.ChkNewParam.Checked(),
                 .servidor = ventana_.EdtServidor.Text(),
                 .baseDatos = ventana_.EdtBaseDatos.Text()};

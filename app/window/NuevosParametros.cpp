@@ -4,15 +4,19 @@
 
 void TFrmGnImcon::ChkNewParamClick(zt::ui::Control&) {
     // With PostgreSQL the override cannot be switched off: ticking it again re-enters this handler.
-    if (RdgTipMoto.ItemIndex() == kMotorPostgreSql && !ChkNewParam.Checked())
+    if (MotorElegido() == TMotor::PostgreSql && !ChkNewParam.Checked())
         ChkNewParam.SetChecked(true);
     HabilitarNuevosParametros(ChkNewParam.Checked());
+}
+
+TMotor TFrmGnImcon::MotorElegido() const {
+    return MotorDelIndice(RdgTipMoto.ItemIndex());
 }
 
 void TFrmGnImcon::HabilitarNuevosParametros(bool pHabilitar) {
     EdtServidor.SetText(L"");
     EdtBaseDatos.SetText(L"");
-    const bool conServidor = pHabilitar && RdgTipMoto.ItemIndex() != kMotorOracle;
+    const bool conServidor = pHabilitar && MotorElegido() != TMotor::Oracle;
     LblServidor.SetEnabled(conServidor);
     LblBaseDatos.SetEnabled(pHabilitar);
     EdtServidor.SetEnabled(conServidor);
@@ -23,7 +27,7 @@ void TFrmGnImcon::ValidarDatos() {
     bool hayAliasMarcado = false;
     for (std::size_t i = 0; i < ChkLBAlias.Count() && !hayAliasMarcado; ++i)
         hayAliasMarcado = ChkLBAlias.Checked(i);
-    const std::optional<TRechazo> rechazo = ComprobarDatos({.motor = RdgTipMoto.ItemIndex(),
+    const std::optional<TRechazo> rechazo = ComprobarDatos({.motor = MotorElegido(),
                                                             .nuevosParametros = ChkNewParam.Checked(),
                                                             .servidor = EdtServidor.Text(),
                                                             .baseDatos = EdtBaseDatos.Text(),

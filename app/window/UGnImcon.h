@@ -40,6 +40,9 @@ public:
     void BtnImportarClick(zt::ui::Control& Sender);
     void AppException(void* Sender, const zt::Exception& E);
 
+    // The engine that RdgTipMoto shows.
+    TMotor MotorElegido() const;
+
     void CargarAliasBDE();
     void Importar();
 

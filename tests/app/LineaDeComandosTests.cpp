@@ -223,7 +223,7 @@ TEST(LineaDeComandos, ALogOrSummaryNamingTheFileItsBackupOrTheOtherIsDroppedAndT
 
 TEST(LineaDeComandos, ServerAndDatabaseTurnTheOverrideOnAsTheWindowWould) {
     struct Ajuste {
-        int motor;
+        TMotor motor;
         std::optional<std::wstring> servidor;
         std::optional<std::wstring> baseDatos;
         bool nuevosParametros;
@@ -231,15 +231,15 @@ TEST(LineaDeComandos, ServerAndDatabaseTurnTheOverrideOnAsTheWindowWould) {
         std::wstring baseDatosEscrita;
     };
     const Ajuste casos[] = {
-        {kMotorSqlServer, {}, {}, false, L"", L""},
-        {kMotorSqlServer, L"S", {}, true, L"S", L""},
-        {-1, {}, L"D", true, L"", L"D"},
-        {kMotorOracle, L"S", L"D", true, L"", L"D"}, // ORACLE takes no server
-        {kMotorOracle, {}, {}, false, L"", L""},
-        {kMotorPostgreSql, {}, {}, true, L"", L""}, // always on: the checks ask for both
+        {TMotor::SqlServer, {}, {}, false, L"", L""},
+        {TMotor::SqlServer, L"S", {}, true, L"S", L""},
+        {TMotor::Ninguno, {}, L"D", true, L"", L"D"},
+        {TMotor::Oracle, L"S", L"D", true, L"", L"D"}, // ORACLE takes no server
+        {TMotor::Oracle, {}, {}, false, L"", L""},
+        {TMotor::PostgreSql, {}, {}, true, L"", L""}, // always on: the checks ask for both
     };
     for (const Ajuste& c : casos) {
-        SCOPED_TRACE(c.motor);
+        SCOPED_TRACE(IndiceDelMotor(c.motor));
         TLineaDeComandos linea;
         linea.modo = TModo::Importar;
         linea.servidor = c.servidor;

@@ -12,12 +12,13 @@
 
 namespace {
 
-constexpr int kSinMotor = -1;
-constexpr int kMotorDesconocido = 3;
+constexpr TMotor kSinMotor = TMotor::Ninguno;
+// What RdgTipMoto shows for an index beyond its items.
+constexpr TMotor kMotorDesconocido = MotorDelIndice(3);
 
 struct Caso {
     const char* descripcion;
-    int motor;
+    TMotor motor;
     bool nuevosParametros;
     std::vector<std::wstring> parametros; // the alias's parameter lines
     std::wstring servidor;                // EdtServidor
@@ -36,17 +37,17 @@ std::vector<std::wstring> Cola(std::vector<std::wstring> lineas) {
 
 const Caso kCasos[] = {
     // Every engine index, without and with the override.
-    {"SQL Server from the parameters", kMotorSqlServer, false, kParametros, L"SRVNUEVO", L"NOMINADB",
+    {"SQL Server from the parameters", TMotor::SqlServer, false, kParametros, L"SRVNUEVO", L"NOMINADB",
      Cola({L"DriverID=MSSQL", L"Server=SRVDATOS", L"DataBase=Nomina"})},
-    {"SQL Server from the edits", kMotorSqlServer, true, kParametros, L"SRVNUEVO", L"NOMINADB",
+    {"SQL Server from the edits", TMotor::SqlServer, true, kParametros, L"SRVNUEVO", L"NOMINADB",
      Cola({L"DriverID=MSSQL", L"Server=SRVNUEVO", L"DataBase=NOMINADB"})},
-    {"ORACLE: the server is the database", kMotorOracle, false, kParametros, L"SRVNUEVO", L"NOMINADB",
+    {"ORACLE: the server is the database", TMotor::Oracle, false, kParametros, L"SRVNUEVO", L"NOMINADB",
      Cola({L"DriverID=ORA", L"DataBase=SRVDATOS"})},
-    {"ORACLE from the edits, no server line", kMotorOracle, true, kParametros, L"SRVNUEVO", L"NOMINADB",
+    {"ORACLE from the edits, no server line", TMotor::Oracle, true, kParametros, L"SRVNUEVO", L"NOMINADB",
      Cola({L"DriverID=ORA", L"DataBase=NOMINADB"})},
-    {"PostgreSQL from the parameters, no database line", kMotorPostgreSql, false, kParametros, L"SRVNUEVO",
+    {"PostgreSQL from the parameters, no database line", TMotor::PostgreSql, false, kParametros, L"SRVNUEVO",
      L"NOMINADB", Cola({L"DriverID=PG", L"Server=SRVDATOS"})},
-    {"PostgreSQL from the edits", kMotorPostgreSql, true, kParametros, L"SRVNUEVO", L"NOMINADB",
+    {"PostgreSQL from the edits", TMotor::PostgreSql, true, kParametros, L"SRVNUEVO", L"NOMINADB",
      Cola({L"DriverID=PG", L"Server=SRVNUEVO", L"DataBase=NOMINADB"})},
     {"no engine: no driver line", kSinMotor, false, kParametros, L"SRVNUEVO", L"NOMINADB",
      Cola({L"Server=SRVDATOS"})},
@@ -57,28 +58,28 @@ const Caso kCasos[] = {
 
     // The parameters: missing, blank, padded, kinds of space, letter case, repeats.
     {"missing parameters give empty values",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"PATH=C:\\datos"},
      L"",
      L"",
      Cola({L"DriverID=MSSQL", L"Server=", L"DataBase="})},
     {"missing server name with ORACLE",
-     kMotorOracle,
+     TMotor::Oracle,
      false,
      {},
      L"",
      L"",
      Cola({L"DriverID=ORA", L"DataBase="})},
     {"blank values",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"SERVER NAME=", L"DATABASE NAME=   "},
      L"",
      L"",
      Cola({L"DriverID=MSSQL", L"Server=", L"DataBase="})},
     {"padding up to U+0020 is trimmed, inner blanks stay",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"SERVER NAME=\t \x01 SRVDATOS\\PRODUCCION \r\n", L"DATABASE NAME= \x1f"
                                                         L"GENTE  DE\tNOMINA\x20\x0b"},
@@ -86,7 +87,7 @@ const Caso kCasos[] = {
      L"",
      Cola({L"DriverID=MSSQL", L"Server=SRVDATOS\\PRODUCCION", L"DataBase=GENTE  DE\tNOMINA"})},
     {"padded edits are trimmed too",
-     kMotorPostgreSql,
+     TMotor::PostgreSql,
      true,
      {},
      L"\t  SRV NUEVO \r\n",
@@ -94,7 +95,7 @@ const Caso kCasos[] = {
      L"DB\x20",
      Cola({L"DriverID=PG", L"Server=SRV NUEVO", L"DataBase=DB"})},
     {"a no-break space is not trimmed",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"SERVER NAME=\u00a0SRV\u00a0", L"DATABASE NAME= \u00a0 "},
      L"",
@@ -108,28 +109,28 @@ const Caso kCasos[] = {
      L"DB\u00a0",
      Cola({L"Server=\u00a0SRV", L"DataBase=DB\u00a0"})},
     {"names in another letter case",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"server name=SRV", L"Database Name=DB"},
      L"",
      L"",
      Cola({L"DriverID=MSSQL", L"Server=SRV", L"DataBase=DB"})},
     {"the first of two equal names",
-     kMotorOracle,
+     TMotor::Oracle,
      false,
      {L"SERVER NAME=PRIMERO", L"SERVER NAME=SEGUNDO"},
      L"",
      L"",
      Cola({L"DriverID=ORA", L"DataBase=PRIMERO"})},
     {"the first of two names that differ in case",
-     kMotorPostgreSql,
+     TMotor::PostgreSql,
      false,
      {L"Server Name=primero", L"SERVER NAME=segundo"},
      L"",
      L"",
      Cola({L"DriverID=PG", L"Server=primero"})},
     {"a line without '=' names nothing",
-     kMotorPostgreSql,
+     TMotor::PostgreSql,
      false,
      {L"SERVER NAME", L"SERVER NAME=SRV"},
      L"",
@@ -137,28 +138,28 @@ const Caso kCasos[] = {
      Cola({L"DriverID=PG", L"Server=SRV"})},
     // Line breaks: at the ends they are trimmed; in a value that is not written they do not matter.
     {"line breaks at the ends are trimmed",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"SERVER NAME=\r\nSRV\tA\r\n", L"DATABASE NAME=\nDB\r"},
      L"",
      L"",
      Cola({L"DriverID=MSSQL", L"Server=SRV\tA", L"DataBase=DB"})},
     {"an unwritten database name may hold one",
-     kMotorPostgreSql,
+     TMotor::PostgreSql,
      false,
      {L"SERVER NAME=SRV", L"DATABASE NAME=DB\r\n[Inyectado]"},
      L"",
      L"",
      Cola({L"DriverID=PG", L"Server=SRV"})},
     {"so may the server edit with ORACLE",
-     kMotorOracle,
+     TMotor::Oracle,
      true,
      {},
      L"S\r\n[Inyectado]",
      L"DB",
      Cola({L"DriverID=ORA", L"DataBase=DB"})},
     {"a value is everything after the first '='",
-     kMotorSqlServer,
+     TMotor::SqlServer,
      false,
      {L"SERVER NAME=a=b;c\\d", L"DATABASE NAME==x"},
      L"",
@@ -188,7 +189,7 @@ TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheFie
     struct Rechazo {
         const char* descripcion;
         std::wstring alias;
-        int motor;
+        TMotor motor;
         bool nuevosParametros;
         std::vector<std::wstring> parametros;
         std::wstring servidor;
@@ -201,7 +202,7 @@ TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheFie
     const Rechazo rechazos[] = {
         {"a section smuggled into the server",
          L"Zentor7",
-         kMotorSqlServer,
+         TMotor::SqlServer,
          false,
          {L"SERVER NAME=SRV\r\n[Inyectado]\r\nDriverID=PG"},
          L"",
@@ -209,7 +210,7 @@ TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheFie
          L"El alias \"Zentor7" + noSeEscribe + L"su servidor (SERVER NAME)" + delMotor},
         {"a password smuggled into the database",
          L"NOMINA",
-         kMotorSqlServer,
+         TMotor::SqlServer,
          false,
          {L"SERVER NAME=SRV", L"DATABASE NAME=Nomina\nPassword=robada"},
          L"",
@@ -217,7 +218,7 @@ TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheFie
          L"El alias \"NOMINA" + noSeEscribe + L"su base de datos (DATABASE NAME)" + delMotor},
         {"ORACLE's database is its server name; a lone CR",
          L"NOMINA",
-         kMotorOracle,
+         TMotor::Oracle,
          false,
          {L"SERVER NAME=A\rB"},
          L"",
@@ -233,7 +234,7 @@ TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheFie
          L"El alias \"A<CR><LF>[B]" + noSeEscribe + L"su nombre" + delMotor},
         {"the override's server",
          L"NOMINA",
-         kMotorPostgreSql,
+         TMotor::PostgreSql,
          true,
          {},
          L"SRV\r\nX",
@@ -243,7 +244,7 @@ TEST(LineasDeSeccion, ATextThatWouldBreakItsLineIsRefusedNamingTheAliasAndTheFie
              L"línea."},
         {"the override's database",
          L"NOMINA",
-         kMotorSqlServer,
+         TMotor::SqlServer,
          true,
          {L"DATABASE NAME=no se lee"},
          L"SRV",
@@ -348,7 +349,7 @@ TEST(LineasDeSeccion, ATextOutsideTheCodePageIsRefusedNamingTheAliasAndTheField)
             parametros.Add(linea);
         try {
             const std::vector<std::wstring> lineas = LineasDeSeccion({.alias = r.alias,
-                                                                      .motor = kMotorSqlServer,
+                                                                      .motor = TMotor::SqlServer,
                                                                       .nuevosParametros = r.nuevosParametros,
                                                                       .servidor = L"SRV",
                                                                       .baseDatos = r.baseDatos,

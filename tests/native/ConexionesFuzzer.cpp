@@ -297,7 +297,7 @@ public:
     bool Marcado(std::size_t i) const override { return e_.alias[i].marcado; }
     std::wstring Nombre(std::size_t i) const override { return e_.alias[i].nombre; }
     TAjustesDeSeccion Ajustes() const override {
-        return {.motor = e_.motor,
+        return {.motor = MotorDelIndice(e_.motor),
                 .nuevosParametros = e_.nuevosParametros,
                 .servidor = e_.servidor,
                 .baseDatos = e_.baseDatos};
