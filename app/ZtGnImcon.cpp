@@ -1,6 +1,7 @@
 // Program entry: without arguments, initialise the application, name it, create the main window and
 // run the event loop; with arguments, the unattended run (or the usage) instead.
 #include "app/commandline/ImportacionDesatendida.h"
+#include "app/job/Titulo.h"
 #include "app/window/UGnImcon.h"
 #include "runtime/ProcessHardening.h"
 #include "ui/Application.h"
@@ -34,7 +35,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return zt::ui::RunProgram([] {
         zt::ui::Application application;
         application.SetMainFormOnTaskBar(true);
-        application.SetTitle(L"Importar Conexiones BDE a Alvenor");
+        application.SetTitle(kTituloDeLaAplicacion);
         application.CreateForm(FrmGnImcon);
         application.Run();
         FrmGnImcon.reset();

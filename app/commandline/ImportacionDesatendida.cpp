@@ -8,6 +8,8 @@
 #include "app/job/CorridaUnica.h"
 #include "app/job/Descubrimiento.h"
 #include "app/job/GeneracionConexiones.h"
+#include "app/job/Titulo.h"
+#include "platform/catalogue/AliasCatalogue.h"
 #include "platform/files/FilePaths.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
@@ -45,23 +47,15 @@ const wchar_t* NombreDelMotor(TMotor motor) {
     return L"ninguno";
 }
 
-// The engine library that the session loaded, by the name the catalogue loads it by.
-std::wstring BibliotecaDelMotor() {
-    const HMODULE modulo = GetModuleHandleW(L"IDAPI32.DLL");
-    wchar_t ruta[MAX_PATH] = {};
-    if (modulo == nullptr || GetModuleFileNameW(modulo, ruta, MAX_PATH) == 0)
-        return L"IDAPI32.DLL";
-    return ruta;
-}
-
 class TDescubrimientoEnRegistro final : public TDestinoDelDescubrimiento {
 public:
     TDescubrimientoEnRegistro(TRegistro& pRegistro, TFase& pFase) : registro_(pRegistro), fase_(pFase) {}
 
     void AliasLeidos(std::size_t pCantidad) override {
         fase_ = TFase::Preparacion;
-        registro_.Escribir(L"Motor de base de datos encontrado: " + BibliotecaDelMotor() + L" (" +
-                           zt::IntToStr(static_cast<long long>(pCantidad)) + L" alias en el catálogo)");
+        registro_.Escribir(L"Motor de base de datos encontrado: " + zt::platform::EngineLibraryPath() +
+                           L" (" + zt::IntToStr(static_cast<long long>(pCantidad)) +
+                           L" alias en el catálogo)");
     }
     void MotorDetectado(TMotor pMotor, const std::wstring& pDriver) override {
         motor_ = pMotor;
@@ -298,8 +292,7 @@ int Resumir(const std::wstring& pRuta, TCorridaResumida pCorrida, TRegistro& pRe
 int Ejecutar(const std::vector<std::wstring>& pArgumentos) {
     const TLineaDeComandos linea = AnalizarLineaDeComandos(pArgumentos);
     if (linea.modo == TModo::Ayuda) {
-        zt::ui::ShowMessageBox(TextoDeUso(), L"Importar Conexiones BDE a Alvenor",
-                               MB_OK | MB_ICONINFORMATION);
+        zt::ui::ShowMessageBox(TextoDeUso(), kTituloDeLaAplicacion, MB_OK | MB_ICONINFORMATION);
         return kSalidaLineaDeComandos;
     }
 

@@ -1,4 +1,5 @@
 // The main window's creation handler: error handler first, then the caption, then alias discovery.
+#include "app/job/Titulo.h"
 #include "app/window/UGnImcon.h"
 #include "runtime/ExecutableFileName.h"
 #include "ui/Application.h"
@@ -14,5 +15,5 @@ void TFrmGnImcon::FormCreate(zt::ui::Control&) {
 void TFrmGnImcon::MostrarVersionEnTitulo() {
     zt::TEXEVersionData data;
     zt::ReadEXEVersionData(zt::ExecutableFileName(), data);
-    SetText(L"GESTIÓN GENERAL - Importar Conexiones BDE a Alvenor (" + data.FileVersion + L")");
+    SetText(L"GESTIÓN GENERAL - " + std::wstring(kTituloDeLaAplicacion) + L" (" + data.FileVersion + L")");
 }

@@ -2,6 +2,7 @@
 // file shown to the user.
 #include "app/job/CorridaUnica.h"
 #include "app/job/GeneracionConexiones.h"
+#include "app/job/Titulo.h"
 #include "app/window/UGnImcon.h"
 #include "platform/files/ShellOpen.h"
 #include "progress/UINFOP50.h"
@@ -77,6 +78,6 @@ void TFrmGnImcon::Importar() {
     zt::ui::ShowMessageBox(std::wstring(L"Archivo de Conexiones generado en la ruta: ") + L"\r" +
                                kArchivoConexiones + L"\r" +
                                L"Puede realizar los ajustes necesarios al archivo Conexiones.ini",
-                           L"Importar Conexiones BDE a Alvenor", MB_OK | MB_ICONINFORMATION);
+                           kTituloDeLaAplicacion, MB_OK | MB_ICONINFORMATION);
     zt::ShellOpen(Handle(), kArchivoConexiones);
 }

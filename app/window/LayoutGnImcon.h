@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-inline constexpr std::wstring_view kCaptionGnImcon =
-    L"GESTIÓN Y ADMÓN. DE REC. HUMANOS - Importar Conexiones BDE a Alvenor";
+// The caption is this text followed by the application's title (app/job/Titulo.h).
+inline constexpr std::wstring_view kCaptionPrefixGnImcon = L"GESTIÓN Y ADMÓN. DE REC. HUMANOS - ";
 inline constexpr int kClientWidthGnImcon = 609;
 inline constexpr int kClientHeightGnImcon = 307;
 // The logo, an RCDATA resource of the executable.

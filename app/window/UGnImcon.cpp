@@ -1,12 +1,13 @@
 #include "app/window/UGnImcon.h"
 
+#include "app/job/Titulo.h"
 #include "app/window/LayoutGnImcon.h"
 
 std::unique_ptr<TFrmGnImcon> FrmGnImcon;
 
 TFrmGnImcon::TFrmGnImcon() : Form(zt::ui::FormStyle{L"TFrmGnImcon"}) {
     SetClientSize(kClientWidthGnImcon, kClientHeightGnImcon);
-    SetText(std::wstring(kCaptionGnImcon));
+    SetText(std::wstring(kCaptionPrefixGnImcon) + kTituloDeLaAplicacion);
     const zt::ui::LayoutMember members[] = {
         {L"GrbAlias", &GrbAlias},
         {L"ChkLBAlias", &ChkLBAlias},

@@ -1,5 +1,6 @@
 #include "platform/catalogue/AliasCatalogue.h"
 
+#include "platform/catalogue/EngineLibrary.h"
 #include "platform/catalogue/EngineSession.h"
 #include "platform/catalogue/EngineText.h"
 #include "runtime/Exceptions.h"
@@ -108,6 +109,14 @@ void GetAliasParams(const std::wstring& alias, StringList& list) {
 
 bool EngineNamesAliasAsListed(const std::wstring& alias) {
     return FromEngineText(EngineAliasName(alias)) == alias;
+}
+
+std::wstring EngineLibraryPath() {
+    const HMODULE module = GetModuleHandleW(kEngineLibraryName);
+    wchar_t path[MAX_PATH] = {};
+    if (module == nullptr || GetModuleFileNameW(module, path, MAX_PATH) == 0)
+        return kEngineLibraryName;
+    return path;
 }
 
 } // namespace zt::platform

@@ -25,4 +25,7 @@ void GetAliasParams(const std::wstring& alias, StringList& list);
 // alias. Needs no engine.
 bool EngineNamesAliasAsListed(const std::wstring& alias);
 
+// The full path of the engine library that the session loaded; its bare file name when none is loaded.
+std::wstring EngineLibraryPath();
+
 } // namespace zt::platform

@@ -8,7 +8,6 @@
 namespace zt::platform {
 namespace {
 
-constexpr const wchar_t* kLibraryName = L"IDAPI32.DLL";
 constexpr const wchar_t* kEngineKey = L"Software\\Borland\\Database Engine";
 constexpr DWORD kDllPathBufferBytes = 260;
 
@@ -74,7 +73,7 @@ std::optional<std::wstring> RegistryDllPath() {
 std::optional<std::wstring> SearchAlong(const std::wstring& searchPath) {
     std::wstring found(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = SearchPathW(searchPath.c_str(), kLibraryName, nullptr,
+        const DWORD length = SearchPathW(searchPath.c_str(), kEngineLibraryName, nullptr,
                                          static_cast<DWORD>(found.size()), found.data(), nullptr);
         if (length == 0)
             return std::nullopt;
@@ -100,7 +99,7 @@ EngineLibraryLoad LoadEngineLibrary() {
     std::wstring besideUs = CurrentDirectory();
     if (!besideUs.empty() && besideUs.back() != L'\\')
         besideUs += L'\\';
-    besideUs += kLibraryName;
+    besideUs += kEngineLibraryName;
     if (IsFile(besideUs) && attempt(besideUs))
         return load;
 
@@ -108,7 +107,7 @@ EngineLibraryLoad LoadEngineLibrary() {
         if (const std::optional<std::wstring> found = SearchAlong(*dllPath); found && attempt(*found))
             return load;
 
-    attempt(kLibraryName);
+    attempt(kEngineLibraryName);
     return load;
 }
 

@@ -8,6 +8,9 @@
 
 namespace zt::platform {
 
+// The engine library's file name, as the catalogue looks for it.
+inline constexpr const wchar_t* kEngineLibraryName = L"IDAPI32.DLL";
+
 struct EngineLibraryLoad {
     ModuleHandle module; // empty when nothing loaded
     DWORD error = 0;     // the system error of the last attempt, when nothing loaded

@@ -3,6 +3,7 @@
 // folder: "errorshot.ready" once the report has been on screen for a few timer ticks, then the script creates
 // "errorshot.done" and the program presses the report's OK button itself. Exit code 0 when the report was
 // closed by its button and the owner came back enabled.
+#include "app/job/Titulo.h"
 #include "platform/errorreport/ErrorModule.h"
 #include "zterror/ReportWindow.h"
 
@@ -85,9 +86,10 @@ int ShowOneReport(HINSTANCE instance, ShotState& state) {
     ownerClass.lpszClassName = L"ZtErrorShotOwner";
     if (RegisterClassExW(&ownerClass) == 0)
         return 10;
-    const HWND owner = CreateWindowExW(
-        0, ownerClass.lpszClassName, L"GESTIÓN GENERAL - Importar Conexiones BDE a Alvenor (1.0.0.0)",
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 40, 40, 620, 420, nullptr, nullptr, instance, &state);
+    const std::wstring caption = L"GESTIÓN GENERAL - " + std::wstring(kTituloDeLaAplicacion) + L" (1.0.0.0)";
+    const HWND owner =
+        CreateWindowExW(0, ownerClass.lpszClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
+                        40, 40, 620, 420, nullptr, nullptr, instance, &state);
     if (owner == nullptr)
         return 11;
     ShowWindow(owner, SW_SHOWNORMAL);
@@ -96,11 +98,10 @@ int ShowOneReport(HINSTANCE instance, ShotState& state) {
 
     const zt::Exception error(L"Debe seleccionar al menos un alias para importar.");
     try {
-        zt::ReportToErrorModule(
-            error, zt::ErrorReportSource{
-                       .ownerWindow = [owner] { return owner; },
-                       .title = [] { return std::wstring(L"Importar Conexiones BDE a Alvenor"); },
-                   });
+        zt::ReportToErrorModule(error, zt::ErrorReportSource{
+                                           .ownerWindow = [owner] { return owner; },
+                                           .title = [] { return std::wstring(kTituloDeLaAplicacion); },
+                                       });
     } catch (const zt::Exception&) {
         return 12;
     }

@@ -1,5 +1,6 @@
 // Shows the progress dialog during a run, folded, and finished, pausing at each stage so that a
 // script can take a screenshot: it writes <dir>\<stage>.ready and goes on once <dir>\<stage>.go exists.
+#include "app/job/Titulo.h"
 #include "progress/UINFOP50.h"
 #include "runtime/DateTime.h"
 #include "ui/Application.h"
@@ -37,7 +38,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring dir = argv[1];
     return zt::ui::RunProgram([&] {
         zt::ui::Application application;
-        application.SetTitle(L"Importar Conexiones BDE a Alvenor");
+        application.SetTitle(kTituloDeLaAplicacion);
         zt::ui::Form owner{zt::ui::FormStyle{L"ZtShotOwner"}};
         owner.SetClientSize(200, 100);
         FrmInfoP50 = std::make_unique<TFrmInfoP50>(owner);
