@@ -4,6 +4,7 @@
 // and ends with its exit code: the prompt waits, and %ERRORLEVEL% and $LASTEXITCODE are the run's.
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
+#include "runtime/Handle.h"
 #include "runtime/ProcessHardening.h"
 
 #include <algorithm>
@@ -40,30 +41,15 @@ std::wstring ProgramaAlLado() {
 }
 
 // An inheritable copy of a standard handle, or none.
-HANDLE Heredable(DWORD pCual) {
+zt::KernelHandle Heredable(DWORD pCual) {
     const HANDLE propio = GetStdHandle(pCual);
     HANDLE copia = nullptr;
     if (propio == nullptr || propio == INVALID_HANDLE_VALUE ||
         !DuplicateHandle(GetCurrentProcess(), propio, GetCurrentProcess(), &copia, 0, TRUE,
                          DUPLICATE_SAME_ACCESS))
-        return nullptr;
-    return copia;
+        return zt::KernelHandle();
+    return zt::KernelHandle(copia);
 }
-
-class THandle {
-public:
-    explicit THandle(HANDLE pHandle) : handle_(pHandle) {}
-    ~THandle() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 void Decir(const std::wstring& pTexto) {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -90,9 +76,9 @@ int wmain() {
 
     // The executable writes to the same standard output (a file it was sent to) or, failing that, to
     // the console that it shares with this program.
-    const THandle entrada(Heredable(STD_INPUT_HANDLE));
-    const THandle salida(Heredable(STD_OUTPUT_HANDLE));
-    const THandle errores(Heredable(STD_ERROR_HANDLE));
+    const zt::KernelHandle entrada = Heredable(STD_INPUT_HANDLE);
+    const zt::KernelHandle salida = Heredable(STD_OUTPUT_HANDLE);
+    const zt::KernelHandle errores = Heredable(STD_ERROR_HANDLE);
     STARTUPINFOW inicio{};
     inicio.cb = sizeof inicio;
     inicio.dwFlags = STARTF_USESTDHANDLES;
@@ -105,8 +91,8 @@ int wmain() {
         Decir(L"No se puede iniciar " + programa + L": " + zt::SysErrorMessage(GetLastError()) + L"\r\n");
         return kSalidaSinPrograma;
     }
-    const THandle hilo(proceso.hThread);
-    const THandle programaEnCurso(proceso.hProcess);
+    const zt::KernelHandle hilo(proceso.hThread);
+    const zt::KernelHandle programaEnCurso(proceso.hProcess);
     DWORD codigo = kSalidaSinPrograma;
     if (WaitForSingleObject(programaEnCurso.Get(), INFINITE) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(programaEnCurso.Get(), &codigo))

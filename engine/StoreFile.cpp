@@ -1,8 +1,9 @@
 #include "engine/StoreFile.h"
 
 #include "engine/StandInStatus.h"
+#include "runtime/Handle.h"
 
-#include <memory>
+#include <algorithm>
 #include <windows.h>
 
 namespace zt::engine {
@@ -23,11 +24,6 @@ std::wstring OwnModulePath() {
     }
 }
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
-
 StoreFailure Missing(const std::wstring& path, DWORD error) {
     return {kStoreMissing, path + L": system error " + std::to_wstring(error)};
 }
@@ -39,19 +35,19 @@ std::optional<StoreFailure> LoadStoreBesideModule(AliasStore& store) {
     path.resize(path.find_last_of(L'\\') + 1);
     path += L"aliases.cfg";
 
-    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
+    const zt::KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
         return Missing(path, GetLastError());
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size))
+    if (!GetFileSizeEx(file.Get(), &size))
         return Missing(path, GetLastError());
     std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < text.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 30));
         DWORD read = 0;
-        if (!ReadFile(file.get(), text.data() + done, chunk, &read, nullptr))
+        if (!ReadFile(file.Get(), text.data() + done, chunk, &read, nullptr))
             return Missing(path, GetLastError());
         if (read == 0)
             break;

@@ -3,16 +3,14 @@
 // loaded by the full path of a folder that the program trusts, never by a bare name that the system would
 // look for beside the program (a share, a downloads folder), in the current folder or along PATH; the
 // engine's own search alone goes by the system's rules, step by step (platform/catalogue).
-#include <memory>
+#include "runtime/Handle.h"
+
 #include <type_traits>
 #include <windows.h>
 
 namespace zt {
 
-struct ModuleRelease {
-    void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleRelease>;
+using ModuleHandle = OwnedHandle<HMODULE, &FreeLibrary>;
 
 // LoadLibraryW as it is: a bare name is searched for by the system's rules. Empty when nothing loads
 // (GetLastError says why).

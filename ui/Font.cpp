@@ -12,14 +12,9 @@ Font::Font(FontSpec description, int dpi) : spec_(std::move(description)) {
     lf.lfCharSet = spec_.charSet;
     lf.lfQuality = DEFAULT_QUALITY;
     lstrcpynW(lf.lfFaceName, spec_.face.c_str(), LF_FACESIZE);
-    handle_ = CreateFontIndirectW(&lf);
-    if (handle_ == nullptr)
+    handle_.reset(CreateFontIndirectW(&lf));
+    if (!handle_)
         throw EOutOfResources(L"Out of system resources");
-}
-
-Font::~Font() {
-    if (handle_ != nullptr)
-        DeleteObject(handle_);
 }
 
 COLORREF Font::TextColor() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A font description and the GDI font made from it, shared by the controls that inherit it.
-#include <memory>
+#include "ui/GdiHandles.h"
+
 #include <string>
 #include <windows.h>
 
@@ -18,17 +19,16 @@ struct FontSpec {
 class Font {
 public:
     Font(FontSpec description, int dpi);
-    ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    HFONT Handle() const { return handle_; }
+    HFONT Handle() const { return handle_.get(); }
     const FontSpec& Description() const { return spec_; }
     COLORREF TextColor() const;
 
 private:
     FontSpec spec_;
-    HFONT handle_ = nullptr;
+    GdiObject<HFONT> handle_;
 };
 
 } // namespace zt::ui

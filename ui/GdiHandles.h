@@ -1,20 +1,13 @@
 #pragma once
 // Owners of GDI handles, so that every object, memory DC and selection is released on every path.
-#include <memory>
-#include <type_traits>
+#include "runtime/Handle.h"
+
 #include <windows.h>
 
 namespace zt::ui {
 
-struct GdiObjectDeleter {
-    void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-template <class Handle> using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
-
-struct MemoryDcDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+template <class Handle> using GdiObject = OwnedHandle<Handle, &DeleteObject>;
+using MemoryDc = OwnedHandle<HDC, &DeleteDC>;
 
 // Selects an object into a DC for the lifetime of the guard.
 class Selection {

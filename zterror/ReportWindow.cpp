@@ -1,10 +1,9 @@
 #include "zterror/ReportWindow.h"
 
+#include "runtime/Handle.h"
 #include "zterror/ModuleSupport.h"
 
 #include <algorithm>
-#include <memory>
-#include <type_traits>
 
 namespace zt::errordisplay {
 namespace {
@@ -70,23 +69,19 @@ private:
     bool registered_ = false;
 };
 
-struct FontRelease {
-    void operator()(HFONT font) const { DeleteObject(font); }
-};
-using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontRelease>;
+using Font = OwnedHandle<HFONT, &DeleteObject>;
 
-struct WindowRelease {
-    void operator()(HWND window) const {
-        if (IsWindow(window))
-            DestroyWindow(window);
-    }
-};
-using Window = std::unique_ptr<std::remove_pointer_t<HWND>, WindowRelease>;
+// A window that its owner, or the user, may have closed already.
+void DestroyIfStillThere(HWND window) {
+    if (IsWindow(window))
+        DestroyWindow(window);
+}
+using Window = OwnedHandle<HWND, &DestroyIfStillThere>;
 
-struct ScreenDcRelease {
-    void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
-};
-using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDcRelease>;
+void ReleaseScreenDc(HDC dc) {
+    ReleaseDC(nullptr, dc);
+}
+using ScreenDc = OwnedHandle<HDC, &ReleaseScreenDc>;
 
 class OwnerDisabled {
 public:

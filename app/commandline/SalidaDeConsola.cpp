@@ -24,20 +24,13 @@ TSalidaDeConsola::TSalidaDeConsola() {
     // every program that a console program starts).
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
         return;
-    salida_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, 0, nullptr);
-    if (salida_ == INVALID_HANDLE_VALUE) {
-        salida_ = nullptr;
+    propia_.Reset(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!propia_.IsOpen())
         return;
-    }
-    propia_ = true;
+    salida_ = propia_.Get();
     DWORD modo = 0;
     esConsola_ = GetConsoleMode(salida_, &modo) != 0;
-}
-
-TSalidaDeConsola::~TSalidaDeConsola() {
-    if (propia_)
-        CloseHandle(salida_);
 }
 
 void TSalidaDeConsola::Escribir(std::string_view pUtf8) {

@@ -2,13 +2,14 @@
 // Where the log's lines also go: the standard output when it was redirected to a file,
 // otherwise the console of the process that started the program, when there is one. Neither exists
 // for a program started from the desktop or a shortcut.
+#include "runtime/Handle.h"
+
 #include <string_view>
 #include <windows.h>
 
 class TSalidaDeConsola {
 public:
     TSalidaDeConsola();
-    ~TSalidaDeConsola();
     TSalidaDeConsola(const TSalidaDeConsola&) = delete;
     TSalidaDeConsola& operator=(const TSalidaDeConsola&) = delete;
 
@@ -16,7 +17,7 @@ public:
     void Escribir(std::string_view pUtf8);
 
 private:
-    HANDLE salida_ = nullptr;
+    zt::KernelHandle propia_; // the console's output, when opened here
+    HANDLE salida_ = nullptr; // the inherited output, or propia_
     bool esConsola_ = false;
-    bool propia_ = false; // the handle was opened here
 };

@@ -1,7 +1,7 @@
 #pragma once
 // One run at a time per workstation: a run, by the window or from the command line, holds a
 // machine-wide named mutex from its start to its end, so two runs never write the file together.
-#include <windows.h>
+#include "runtime/Handle.h"
 
 inline constexpr const wchar_t* kNombreCorridaUnica = L"Global\\ZtGnImcon.Importar";
 inline constexpr const wchar_t* kMensajeCorridaEnCurso =
@@ -19,6 +19,6 @@ public:
     bool Tomada() const { return tomada_; }
 
 private:
-    HANDLE mutex_ = nullptr;
+    zt::KernelHandle mutex_;
     bool tomada_ = false;
 };

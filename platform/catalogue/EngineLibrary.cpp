@@ -25,10 +25,7 @@ private:
     UINT previous_;
 };
 
-struct KeyCloser {
-    void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using KeyHandle = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+using KeyHandle = OwnedHandle<HKEY, &RegCloseKey>;
 
 std::wstring CurrentDirectory() {
     std::wstring directory(MAX_PATH, L'\0');

@@ -1,6 +1,6 @@
 #include "platform/files/FilePaths.h"
 
-#include "platform/files/FileHandle.h"
+#include "runtime/Handle.h"
 
 #include <optional>
 #include <windows.h>
@@ -35,9 +35,9 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
-    const FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const KernelHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.IsOpen() || !GetFileInformationByHandle(file.Get(), &information))
         return std::nullopt;

@@ -1,9 +1,9 @@
 #include "platform/files/SaveLines.h"
 
 #include "platform/files/FileErrors.h"
-#include "platform/files/FileHandle.h"
 #include "platform/files/TemporaryFile.h"
 #include "runtime/CodePages.h"
+#include "runtime/Handle.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -42,7 +42,7 @@ bool CheckReplaceable(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefusedMarks) != 0)
         RaiseCreateError(path, ERROR_ACCESS_DENIED);
-    FileHandle existing(INVALID_HANDLE_VALUE);
+    KernelHandle existing;
     if (PastAMomentaryHold(
             [&] {
                 existing.Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileErrors.h"
 #include "runtime/Format.h"
+#include "runtime/Handle.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,13 +59,10 @@ bool IsTemporaryName(std::wstring_view name, std::wstring_view beginning) {
 // it is open (a plain DeleteFile would succeed on a file held with delete sharing, and the file would
 // go when its holder closes it), and the handle removes the file as it closes.
 void RemoveUnlessHeld(const std::wstring& path) {
-    const FileHandle closing(CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const KernelHandle closing(CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                           FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                           nullptr));
 }
-
-struct SearchCloser {
-    void operator()(HANDLE search) const { FindClose(search); }
-};
 
 } // namespace
 
@@ -107,7 +105,7 @@ void RemoveLeftoverTemporaryFiles(const std::wstring& target) {
                                           &found, FindExSearchNameMatch, nullptr, 0);
     if (first == INVALID_HANDLE_VALUE)
         return;
-    const std::unique_ptr<void, SearchCloser> search(first);
+    const OwnedHandle<HANDLE, &FindClose> search(first);
     // Marked files were kept by someone on purpose; a link or a folder is never one of ours.
     constexpr DWORD kNotOurs = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;

@@ -2,7 +2,7 @@
 // The temporary file that saving writes beside its target, "~<name>.<pid>.<n>.tmp" (<pid> the writing
 // process's id in at least four upper-case hex digits, <n> eight), and the removal of those that
 // earlier saves left behind. The name is made and recognised here only.
-#include "platform/files/FileHandle.h"
+#include "runtime/Handle.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ public:
 
 private:
     std::wstring path_;
-    FileHandle handle_{INVALID_HANDLE_VALUE};
+    KernelHandle handle_;
 };
 
 // Removes the temporary files of earlier saves of target (killed runs leave them) that no process holds

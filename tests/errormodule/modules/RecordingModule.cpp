@@ -3,6 +3,7 @@
 //   {"owner":"<16 upper-case hex digits>","ownerCaption":"...","ownerVisible":true|false,
 //    "title":"...","kind":"X","zero":0,"class":"...","message":"...",
 //    "osErrorCode":<number or null>,"engineStatusCodes":[...],"variant":"<build marker>"}
+#include "runtime/Handle.h"
 #include "tests/errormodule/modules/JsonText.h"
 #include "zterror/ModuleSupport.h"
 
@@ -61,20 +62,15 @@ std::string ReportLine(HWND owner, BSTR title, BSTR kind, std::int32_t zero, con
     return line;
 }
 
-struct HandleClose {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleClose>;
-
 void AppendToLog(const std::string& line) {
     const std::wstring path = ThisModuleFolder() + L"ZtError.log";
-    const HANDLE opened = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    const zt::KernelHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
         FailWithLastError(L"abrir ZtError.log");
-    const FileHandle file(opened);
     DWORD written = 0;
-    if (!WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
+    if (!WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
         written != line.size())
         FailWithLastError(L"escribir en ZtError.log");
 }
