@@ -13,6 +13,7 @@
 #include <shellapi.h>
 #include <windows.h>
 
+namespace zt::app {
 namespace {
 
 std::vector<std::wstring> ArgumentosDelPrograma() {
@@ -26,8 +27,10 @@ std::vector<std::wstring> ArgumentosDelPrograma() {
 }
 
 } // namespace
+} // namespace zt::app
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    using namespace zt::app;
     zt::HardenProcess();
     const std::vector<std::wstring> argumentos = ArgumentosDelPrograma();
     if (!argumentos.empty())

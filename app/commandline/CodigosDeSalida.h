@@ -2,6 +2,9 @@
 // The exit codes of an unattended run (/importar, or the dry run /comprobar, which ends with the code that
 // /importar would have ended with): 0 only when the file was written (would be written), one code for
 // each kind of failure. The window's own run ends with 0 once the window is closed.
+
+namespace zt::app {
+
 inline constexpr int kSalidaArchivoGenerado = 0;
 // Unknown or malformed switches, /? (the usage shown, nothing imported), or a log that cannot be opened.
 inline constexpr int kSalidaLineaDeComandos = 2;
@@ -20,3 +23,5 @@ inline constexpr int kSalidaResumenNoEscrito = 7;
 // The run crashed (an exception that nothing handles: an access violation in the engine's code or in
 // ours, or any other structured exception); the log and the summary say which, where.
 inline constexpr int kSalidaFalloGrave = 8;
+
+} // namespace zt::app

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+namespace zt::app {
 namespace {
 
 // The guard in force: the system's filter takes no context of its own.
@@ -90,3 +91,5 @@ LONG WINAPI TGuardiaDeFallos::Filtro(EXCEPTION_POINTERS* pExcepcion) {
     TerminateProcess(GetCurrentProcess(), kSalidaFalloGrave);
     return EXCEPTION_EXECUTE_HANDLER;
 }
+
+} // namespace zt::app

@@ -5,6 +5,8 @@
 #include <string>
 #include <windows.h>
 
+namespace zt::app {
+
 // The crash's message: the exception's code (with what it means when known), its address and the
 // module that holds that address. In Spanish, on one line.
 std::wstring MensajeDelFalloGrave(const EXCEPTION_RECORD& pExcepcion);
@@ -27,3 +29,5 @@ private:
     const std::function<void(const std::wstring&)> alFallar_;
     const LPTOP_LEVEL_EXCEPTION_FILTER anterior_;
 };
+
+} // namespace zt::app

@@ -23,6 +23,7 @@
 #include <new>
 #include <optional>
 
+namespace zt::app {
 namespace {
 
 // How a dry run logs each line that the file would hold (on one line, as every text of the log).
@@ -33,8 +34,8 @@ constexpr const wchar_t* kMensajeUnaVez = L"Conexiones.ini ya existe: no se reem
 // Which part of the run a failure interrupts decides its exit code.
 enum class TFase { Motor, Preparacion, Generacion };
 
-const wchar_t* NombreDelMotor(TMotor motor) {
-    switch (motor) {
+const wchar_t* NombreDelMotor(TMotor pMotor) {
+    switch (pMotor) {
     case TMotor::SqlServer:
         return L"SQL Server";
     case TMotor::Oracle:
@@ -371,3 +372,5 @@ int EjecutarConArgumentos(const std::vector<std::wstring>& pArgumentos) noexcept
         return kSalidaArchivoNoEscrito; // the log could not even be written (out of memory)
     }
 }
+
+} // namespace zt::app

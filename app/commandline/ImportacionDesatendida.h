@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zt::app {
+
 // Runs what the arguments ask for and returns the exit code. Nothing escapes: an unattended run must
 // end by itself, whatever happens.
 int EjecutarConArgumentos(const std::vector<std::wstring>& pArgumentos) noexcept;
@@ -16,3 +18,5 @@ int EjecutarConArgumentos(const std::vector<std::wstring>& pArgumentos) noexcept
 // typing them would: the override is on when either is given, and always with PostgreSQL; ORACLE
 // takes no server.
 TAjustesDeSeccion AjustesDesatendidos(TMotor pMotor, const TLineaDeComandos& pLinea);
+
+} // namespace zt::app

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+namespace zt::app {
 namespace {
 
 enum class TClase { Trabajo, Opcion, ConValor };
@@ -189,3 +190,5 @@ std::wstring TextoDeUso() {
          zt::IntToStr(kSalidaCorridaEnCurso), zt::IntToStr(kSalidaResumenNoEscrito),
          zt::IntToStr(kSalidaFalloGrave)});
 }
+
+} // namespace zt::app

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zt::app {
+
 enum class TModo { Ventana, Importar, Comprobar, Ayuda, Incorrecta };
 
 struct TLineaDeComandos {
@@ -28,3 +30,5 @@ TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgum
 
 // The usage, as the /? box shows it.
 std::wstring TextoDeUso();
+
+} // namespace zt::app

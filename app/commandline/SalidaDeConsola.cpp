@@ -8,8 +8,8 @@ namespace {
 
 // Output sent to a file. A pipe is left alone: a caller that reads it only once the program has ended
 // would hold the program still for ever as soon as the pipe is full; the log file is the record.
-bool Redirigida(HANDLE salida) {
-    return salida != nullptr && salida != INVALID_HANDLE_VALUE && GetFileType(salida) == FILE_TYPE_DISK;
+bool Redirigida(HANDLE pSalida) {
+    return pSalida != nullptr && pSalida != INVALID_HANDLE_VALUE && GetFileType(pSalida) == FILE_TYPE_DISK;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/files/SaveLines.h"
 #include "runtime/CodePages.h"
 
+namespace zt::app {
+
 unsigned TCodificacionDelEquipo::PaginaDeCodigos() const {
     return zt::SaveLinesCodePage();
 }
@@ -15,3 +17,5 @@ std::wstring_view TCodificacionDelEquipo::PrimerCaracterAjeno(std::wstring_view 
 bool TCodificacionDelEquipo::NombreIntactoEnElMotor(const std::wstring& pAlias) const {
     return zt::platform::EngineNamesAliasAsListed(pAlias);
 }
+
+} // namespace zt::app

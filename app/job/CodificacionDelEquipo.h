@@ -3,9 +3,13 @@
 // in, the alias names through the catalogue's conversions to the engine.
 #include "app/job/SaltosDeLinea.h"
 
+namespace zt::app {
+
 class TCodificacionDelEquipo final : public TCodificacion {
 public:
     unsigned PaginaDeCodigos() const override;
     std::wstring_view PrimerCaracterAjeno(std::wstring_view pTexto) const override;
     bool NombreIntactoEnElMotor(const std::wstring& pAlias) const override;
 };
+
+} // namespace zt::app

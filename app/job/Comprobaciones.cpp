@@ -2,6 +2,8 @@
 
 #include "runtime/Text.h"
 
+namespace zt::app {
+
 std::optional<TRechazo> ComprobarDatos(const TDatosAComprobar& pDatos) {
     if (pDatos.nuevosParametros) {
         if (pDatos.motor != TMotor::Oracle && zt::Trim(pDatos.servidor).empty())
@@ -13,3 +15,5 @@ std::optional<TRechazo> ComprobarDatos(const TDatosAComprobar& pDatos) {
         return TRechazo{TCampoRechazado::Alias, L"Debe seleccionar al menos un alias para importar."};
     return std::nullopt;
 }
+
+} // namespace zt::app

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace zt::app {
+
 struct TDatosAComprobar {
     TMotor motor = TMotor::Ninguno;
     bool nuevosParametros = false;    // the override of server and database is on
@@ -24,3 +26,5 @@ struct TRechazo {
 // The first check that fails, in order: the server that the engine needs under the override (not for
 // ORACLE), the database under the override, at least one alias ticked. None when all pass.
 std::optional<TRechazo> ComprobarDatos(const TDatosAComprobar& pDatos);
+
+} // namespace zt::app

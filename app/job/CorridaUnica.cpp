@@ -1,5 +1,7 @@
 #include "app/job/CorridaUnica.h"
 
+namespace zt::app {
+
 TCorridaUnica::TCorridaUnica() : mutex_(CreateMutexW(nullptr, FALSE, kNombreCorridaUnica)) {
     // No handle at all (access denied: another user's run holds it) counts as a run under way.
     if (!mutex_.IsOpen())
@@ -13,3 +15,5 @@ TCorridaUnica::~TCorridaUnica() {
     if (tomada_)
         ReleaseMutex(mutex_.Get());
 }
+
+} // namespace zt::app

@@ -3,6 +3,8 @@
 // machine-wide named mutex from its start to its end, so two runs never write the file together.
 #include "runtime/Handle.h"
 
+namespace zt::app {
+
 inline constexpr const wchar_t* kNombreCorridaUnica = L"Global\\ZtGnImcon.Importar";
 inline constexpr const wchar_t* kMensajeCorridaEnCurso =
     L"Ya hay una importación en curso en esta estación de trabajo. Espere a que termine y vuelva a "
@@ -22,3 +24,5 @@ private:
     zt::KernelHandle mutex_;
     bool tomada_ = false;
 };
+
+} // namespace zt::app

@@ -5,6 +5,8 @@
 #include "runtime/StringList.h"
 #include "runtime/Text.h"
 
+namespace zt::app {
+
 TMotor MotorDelDriver(const std::wstring& pDriver) {
     if (pDriver == L"MSSQL")
         return TMotor::SqlServer;
@@ -32,3 +34,5 @@ void DescubrirAlias(TDestinoDelDescubrimiento& pDestino) {
             pDestino.AliasEncontrado(aliases[i]);
     }
 }
+
+} // namespace zt::app

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+namespace zt::app {
+
 class TDestinoDelDescubrimiento {
 public:
     // The engine has started and listed this many aliases.
@@ -27,3 +29,5 @@ void DescubrirAlias(TDestinoDelDescubrimiento& pDestino);
 
 // The engine that a driver type selects: exact comparison, none for any other text.
 TMotor MotorDelDriver(const std::wstring& pDriver);
+
+} // namespace zt::app

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace zt::app {
+
 void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
                        TGuardado pGuardado) {
     const TCodificacionDelEquipo codificacion{};
@@ -25,3 +27,5 @@ void GenerarConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion
     pAvance.MensajeDelProceso(L"Guardando Archivo...");
     zt::SaveLines(kArchivoConexiones, lineas);
 }
+
+} // namespace zt::app

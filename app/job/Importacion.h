@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zt::app {
+
 inline constexpr const wchar_t* kArchivoConexiones = L"C:\\zentor\\version\\Conexiones.ini";
 
 // What shapes every section: the engine and the override of server and database.
@@ -51,3 +53,5 @@ protected:
 // run: nothing lasting is created, changed or removed, not even what killed runs left; the save's
 // temporary file is made and removed again, so that a folder that refuses new files is found).
 enum class TGuardado { Escribir, SoloComprobar };
+
+} // namespace zt::app

@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+namespace zt::app {
+
 std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion,
                                              TAvanceDeImportacion& pAvance,
                                              const TLecturaDeParametros& pLeerParametros,
@@ -43,3 +45,5 @@ std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion
     }
     return lineas;
 }
+
+} // namespace zt::app

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zt::app {
+
 // Fills the list with the alias's parameters: zt::platform::GetAliasParams in a run.
 using TLecturaDeParametros = std::function<void(const std::wstring& pAlias, zt::StringList& pParametros)>;
 
@@ -22,3 +24,5 @@ std::vector<std::wstring>
 LineasDeConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
                    const TLecturaDeParametros& pLeerParametros, const TCodificacion& pCodificacion,
                    const std::wstring& pMensaje = L"Escribiendo Archivo de Conexiones Alvenor");
+
+} // namespace zt::app

@@ -2,6 +2,9 @@
 // The engine that a run generates the connections file for: detected by alias discovery from Zentor7's
 // driver type, read by the checks and the section builder. The window shows it on the engine selector
 // RdgTipMoto, whose item indexes it is converted from and to here alone.
+
+namespace zt::app {
+
 enum class TMotor { Ninguno, SqlServer, Oracle, PostgreSql };
 
 // RdgTipMoto's item index for the engine: 0 SQL Server, 1 ORACLE, 2 PostgreSQL, -1 for none.
@@ -37,3 +40,5 @@ static_assert(MotorDelIndice(IndiceDelMotor(TMotor::SqlServer)) == TMotor::SqlSe
               MotorDelIndice(IndiceDelMotor(TMotor::Oracle)) == TMotor::Oracle &&
               MotorDelIndice(IndiceDelMotor(TMotor::PostgreSql)) == TMotor::PostgreSql &&
               MotorDelIndice(IndiceDelMotor(TMotor::Ninguno)) == TMotor::Ninguno);
+
+} // namespace zt::app

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+namespace zt::app {
 namespace {
 
 constexpr const wchar_t* kCorregirElAlias =
@@ -18,43 +19,43 @@ struct TCampoNombrado {
     const wchar_t* asignado = nullptr;
 };
 
-TCampoNombrado Nombrar(TCampoDeSeccion campo, std::wstring_view parametro) {
-    const bool delAlias = !parametro.empty(); // otherwise the override's
-    switch (campo) {
+TCampoNombrado Nombrar(TCampoDeSeccion pCampo, std::wstring_view pParametro) {
+    const bool delAlias = !pParametro.empty(); // otherwise the override's
+    switch (pCampo) {
     case TCampoDeSeccion::Nombre:
         return {L"su nombre"};
     case TCampoDeSeccion::Servidor:
         if (delAlias)
-            return {L"su servidor (" + std::wstring(parametro) + L")"};
+            return {L"su servidor (" + std::wstring(pParametro) + L")"};
         return {L"el servidor asignado", L"el servidor asignado"};
     case TCampoDeSeccion::BaseDatos:
         if (delAlias)
-            return {L"su base de datos (" + std::wstring(parametro) + L")"};
+            return {L"su base de datos (" + std::wstring(pParametro) + L")"};
         return {L"la base de datos asignada", L"la base de datos asignada"};
     }
     return {L"un valor"};
 }
 
-[[noreturn]] void Rechazar(std::wstring_view alias, const std::wstring& motivo) {
-    throw zt::ERefusal(L"El alias \"" + zt::OneLine(alias) + L"\" no se puede escribir en Conexiones.ini: " +
-                       motivo);
+[[noreturn]] void Rechazar(std::wstring_view pAlias, const std::wstring& pMotivo) {
+    throw zt::ERefusal(L"El alias \"" + zt::OneLine(pAlias) + L"\" no se puede escribir en Conexiones.ini: " +
+                       pMotivo);
 }
 
-void Exigir(std::wstring_view texto, std::wstring_view alias, TCampoDeSeccion campo,
-            std::wstring_view parametro, const TCodificacion* codificacion) {
-    if (zt::HasLineBreak(texto)) {
-        const TCampoNombrado nombrado = Nombrar(campo, parametro);
-        Rechazar(alias, nombrado.campo + L" contiene un salto de línea. " +
-                            (nombrado.asignado
-                                 ? L"Escriba " + std::wstring(nombrado.asignado) + L" en una sola línea."
-                                 : std::wstring(kCorregirElAlias)));
+void Exigir(std::wstring_view pTexto, std::wstring_view pAlias, TCampoDeSeccion pCampo,
+            std::wstring_view pParametro, const TCodificacion* pCodificacion) {
+    if (zt::HasLineBreak(pTexto)) {
+        const TCampoNombrado nombrado = Nombrar(pCampo, pParametro);
+        Rechazar(pAlias, nombrado.campo + L" contiene un salto de línea. " +
+                             (nombrado.asignado
+                                  ? L"Escriba " + std::wstring(nombrado.asignado) + L" en una sola línea."
+                                  : std::wstring(kCorregirElAlias)));
     }
-    if (codificacion == nullptr)
+    if (pCodificacion == nullptr)
         return;
-    if (const std::wstring_view ajeno = codificacion->PrimerCaracterAjeno(texto); !ajeno.empty()) {
-        const TCampoNombrado nombrado = Nombrar(campo, parametro);
-        const std::wstring pagina = std::to_wstring(codificacion->PaginaDeCodigos());
-        Rechazar(alias,
+    if (const std::wstring_view ajeno = pCodificacion->PrimerCaracterAjeno(pTexto); !ajeno.empty()) {
+        const TCampoNombrado nombrado = Nombrar(pCampo, pParametro);
+        const std::wstring pagina = std::to_wstring(pCodificacion->PaginaDeCodigos());
+        Rechazar(pAlias,
                  nombrado.campo + L" contiene " + CaracterNombrado(ajeno) +
                      L", que la página de códigos del equipo (" + pagina + L") no puede representar. " +
                      (nombrado.asignado ? L"Escriba " + std::wstring(nombrado.asignado) +
@@ -88,3 +89,5 @@ void ExigirNombreEscribible(const std::wstring& pAlias, const TCodificacion* pCo
                          L"leería los parámetros de otro alias. " +
                              std::wstring(kCorregirElAlias));
 }
+
+} // namespace zt::app

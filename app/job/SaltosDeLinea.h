@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace zt::app {
+
 enum class TCampoDeSeccion { Nombre, Servidor, BaseDatos };
 
 // What the platform says of the texts of a run; the generation itself knows no code page.
@@ -38,3 +40,5 @@ void ExigirValorEscribible(std::wstring_view pTexto, std::wstring_view pAlias, T
 // The same for the alias's name, as listed; given pCodificacion, also refused when the engine would not be
 // asked for it by this very name.
 void ExigirNombreEscribible(const std::wstring& pAlias, const TCodificacion* pCodificacion);
+
+} // namespace zt::app

@@ -2,10 +2,11 @@
 
 #include "runtime/Text.h"
 
+namespace zt::app {
 namespace {
 
-const wchar_t* LineaDelDriver(TMotor motor) {
-    switch (motor) {
+const wchar_t* LineaDelDriver(TMotor pMotor) {
+    switch (pMotor) {
     case TMotor::SqlServer:
         return L"DriverID=MSSQL";
     case TMotor::Oracle:
@@ -20,12 +21,12 @@ const wchar_t* LineaDelDriver(TMotor motor) {
 
 // An edit's text under the override, the named alias parameter without it; trimmed either way, and
 // refused when a line break is left inside or the code page cannot carry it.
-std::wstring Valor(const TDatosDeSeccion& datos, TCampoDeSeccion campo, std::wstring_view edicion,
-                   std::wstring_view parametro) {
-    const std::wstring_view origen = datos.nuevosParametros ? std::wstring_view() : parametro;
+std::wstring Valor(const TDatosDeSeccion& pDatos, TCampoDeSeccion pCampo, std::wstring_view pEdicion,
+                   std::wstring_view pParametro) {
+    const std::wstring_view origen = pDatos.nuevosParametros ? std::wstring_view() : pParametro;
     std::wstring valor =
-        zt::Trim(datos.nuevosParametros ? std::wstring(edicion) : datos.parametros.Value(parametro));
-    ExigirValorEscribible(valor, datos.alias, campo, origen, datos.codificacion);
+        zt::Trim(pDatos.nuevosParametros ? std::wstring(pEdicion) : pDatos.parametros.Value(pParametro));
+    ExigirValorEscribible(valor, pDatos.alias, pCampo, origen, pDatos.codificacion);
     return valor;
 }
 
@@ -52,3 +53,5 @@ std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos) {
     lineas.emplace_back();
     return lineas;
 }
+
+} // namespace zt::app

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zt::app {
+
 // What one section is made of, as read at the moment its alias is written.
 struct TDatosDeSeccion {
     std::wstring_view alias = {}; // as listed: neither trimmed nor escaped
@@ -27,3 +29,5 @@ struct TDatosDeSeccion {
 // code page cannot carry, raises instead (app/job/SaltosDeLinea.h): every line written is one line of the
 // file, and says what the alias or the override says.
 std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos);
+
+} // namespace zt::app

@@ -4,7 +4,11 @@
 #include "platform/errorreport/ErrorModule.h"
 #include "ui/Application.h"
 
+namespace zt::app {
+
 void TFrmGnImcon::AppException(void*, const zt::Exception& E) {
     zt::ReportToErrorModule(E, {.ownerWindow = [this] { return Handle(); },
                                 .title = [] { return zt::ui::Application::Instance().Title(); }});
 }
+
+} // namespace zt::app

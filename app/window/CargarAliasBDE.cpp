@@ -2,6 +2,7 @@
 #include "app/job/Descubrimiento.h"
 #include "app/window/UGnImcon.h"
 
+namespace zt::app {
 namespace {
 
 class TDescubrimientoEnVentana final : public TDestinoDelDescubrimiento {
@@ -32,3 +33,5 @@ void TFrmGnImcon::CargarAliasBDE() {
     TDescubrimientoEnVentana destino(*this);
     DescubrirAlias(destino);
 }
+
+} // namespace zt::app

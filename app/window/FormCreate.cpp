@@ -5,6 +5,8 @@
 #include "ui/Application.h"
 #include "versioninfo/VersionInfo.h"
 
+namespace zt::app {
+
 void TFrmGnImcon::FormCreate(zt::ui::Control&) {
     zt::ui::Application::Instance().SetOnException(
         [this](void* Sender, const zt::Exception& E) { AppException(Sender, E); });
@@ -17,3 +19,5 @@ void TFrmGnImcon::MostrarVersionEnTitulo() {
     zt::ReadEXEVersionData(zt::ExecutableFileName(), data);
     SetText(L"GESTIÓN GENERAL - " + std::wstring(kTituloDeLaAplicacion) + L" (" + data.FileVersion + L")");
 }
+
+} // namespace zt::app

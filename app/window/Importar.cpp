@@ -8,15 +8,16 @@
 #include "progress/UINFOP50.h"
 #include "ui/MessageBox.h"
 
+namespace zt::app {
 namespace {
 
 // The dialog belongs to one run: whatever way the run ends, it is finished and destroyed.
-class DialogoDeLaCorrida final : public TAvanceDeImportacion {
+class TDialogoDeLaCorrida final : public TAvanceDeImportacion {
 public:
-    explicit DialogoDeLaCorrida(zt::ui::Form& owner) { FrmInfoP50 = std::make_unique<TFrmInfoP50>(owner); }
-    ~DialogoDeLaCorrida() { Cerrar(); }
-    DialogoDeLaCorrida(const DialogoDeLaCorrida&) = delete;
-    DialogoDeLaCorrida& operator=(const DialogoDeLaCorrida&) = delete;
+    explicit TDialogoDeLaCorrida(zt::ui::Form& pDueno) { FrmInfoP50 = std::make_unique<TFrmInfoP50>(pDueno); }
+    ~TDialogoDeLaCorrida() { Cerrar(); }
+    TDialogoDeLaCorrida(const TDialogoDeLaCorrida&) = delete;
+    TDialogoDeLaCorrida& operator=(const TDialogoDeLaCorrida&) = delete;
 
     void Inicializar(int pCantidadDeRegistros) override {
         FrmInfoP50->Inicializar(pCantidadDeRegistros, true);
@@ -38,9 +39,9 @@ public:
 };
 
 // The aliases, their tick marks and the override as the main window's controls hold them.
-class SeleccionEnVentana final : public TSeleccionDeAlias {
+class TSeleccionEnVentana final : public TSeleccionDeAlias {
 public:
-    explicit SeleccionEnVentana(const TFrmGnImcon& pVentana) : ventana_(pVentana) {}
+    explicit TSeleccionEnVentana(const TFrmGnImcon& pVentana) : ventana_(pVentana) {}
 
     std::size_t Cantidad() const override { return ventana_.ChkLBAlias.Count(); }
     bool Marcado(std::size_t pIndice) const override { return ventana_.ChkLBAlias.Checked(pIndice); }
@@ -71,8 +72,8 @@ void TFrmGnImcon::Importar() {
         const TCorridaUnica corrida;
         if (!corrida.Tomada())
             throw zt::ERefusal(kMensajeCorridaEnCurso);
-        DialogoDeLaCorrida dialogo(*this);
-        GenerarConexiones(SeleccionEnVentana(*this), dialogo);
+        TDialogoDeLaCorrida dialogo(*this);
+        GenerarConexiones(TSeleccionEnVentana(*this), dialogo);
     }
 
     zt::ui::ShowMessageBox(std::wstring(L"Archivo de Conexiones generado en la ruta: ") + L"\r" +
@@ -81,3 +82,5 @@ void TFrmGnImcon::Importar() {
                            kTituloDeLaAplicacion, MB_OK | MB_ICONINFORMATION);
     zt::ShellOpen(Handle(), kArchivoConexiones);
 }
+
+} // namespace zt::app

@@ -1,5 +1,6 @@
 #include "app/window/LayoutGnImcon.h"
 
+namespace zt::app {
 namespace {
 
 using zt::ui::Align;
@@ -119,3 +120,5 @@ static_assert(zt::ui::CheckLayout(kRows).fault == zt::ui::LayoutFault::None,
 std::span<const LayoutRow> LayoutGnImcon() {
     return kRows;
 }
+
+} // namespace zt::app

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+namespace zt::app {
+
 // The caption is this text followed by the application's title (app/job/Titulo.h).
 inline constexpr std::wstring_view kCaptionPrefixGnImcon = L"GESTIÓN Y ADMÓN. DE REC. HUMANOS - ";
 inline constexpr int kClientWidthGnImcon = 609;
@@ -13,3 +15,5 @@ inline constexpr int kClientHeightGnImcon = 307;
 inline constexpr const wchar_t* kLogoResourceGnImcon = L"LOGO";
 
 std::span<const zt::ui::LayoutRow> LayoutGnImcon();
+
+} // namespace zt::app

@@ -2,6 +2,8 @@
 #include "app/job/Comprobaciones.h"
 #include "app/window/UGnImcon.h"
 
+namespace zt::app {
+
 void TFrmGnImcon::ChkNewParamClick(zt::ui::Control&) {
     // With PostgreSQL the override cannot be switched off: ticking it again re-enters this handler.
     if (MotorElegido() == TMotor::PostgreSql && !ChkNewParam.Checked())
@@ -47,3 +49,5 @@ void TFrmGnImcon::ValidarDatos() {
     }
     throw zt::ERefusal(rechazo->mensaje);
 }
+
+} // namespace zt::app

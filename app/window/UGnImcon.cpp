@@ -3,6 +3,8 @@
 #include "app/job/Titulo.h"
 #include "app/window/LayoutGnImcon.h"
 
+namespace zt::app {
+
 std::unique_ptr<TFrmGnImcon> FrmGnImcon;
 
 TFrmGnImcon::TFrmGnImcon() : Form(zt::ui::FormStyle{L"TFrmGnImcon"}) {
@@ -27,7 +29,9 @@ TFrmGnImcon::TFrmGnImcon() : Form(zt::ui::FormStyle{L"TFrmGnImcon"}) {
     zt::ui::ApplyLayout(*this, LayoutGnImcon(), members);
     Image1.LoadPictureResource(kLogoResourceGnImcon);
 
-    OnCreate = [this](zt::ui::Control& sender) { FormCreate(sender); };
-    ChkNewParam.OnClick = [this](zt::ui::Control& sender) { ChkNewParamClick(sender); };
-    BtnImportar.OnClick = [this](zt::ui::Control& sender) { BtnImportarClick(sender); };
+    OnCreate = [this](zt::ui::Control& Sender) { FormCreate(Sender); };
+    ChkNewParam.OnClick = [this](zt::ui::Control& Sender) { ChkNewParamClick(Sender); };
+    BtnImportar.OnClick = [this](zt::ui::Control& Sender) { BtnImportarClick(Sender); };
 }
+
+} // namespace zt::app

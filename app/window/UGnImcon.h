@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace zt::app {
+
 class TFrmGnImcon : public zt::ui::Form {
 public:
     TFrmGnImcon();
@@ -53,3 +55,5 @@ private:
 };
 
 extern std::unique_ptr<TFrmGnImcon> FrmGnImcon;
+
+} // namespace zt::app

@@ -11,6 +11,8 @@
 #include <vector>
 #include <windows.h>
 
+using namespace zt::app;
+
 namespace {
 
 struct Caso {

@@ -10,6 +10,8 @@
 #include <vector>
 #include <windows.h>
 
+using namespace zt::app;
+
 namespace {
 
 constexpr TMotor kSinMotor = TMotor::Ninguno;

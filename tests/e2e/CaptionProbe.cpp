@@ -25,6 +25,7 @@
 
 namespace {
 
+using namespace zt::app;
 using zt::ui::Control;
 using zt::ui::LayoutRow;
 

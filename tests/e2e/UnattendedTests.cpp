@@ -29,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using zt::app::kMensajeCorridaEnCurso;
+using zt::app::kNombreCorridaUnica;
 
 constexpr milliseconds kRunBound = 60s;
 

@@ -40,6 +40,8 @@ bool SameTextLocale(std::wstring_view a, std::wstring_view b) {
 
 } // namespace zt
 
+using namespace zt::app;
+
 namespace {
 
 // ---- The input --------------------------------------------------------------------------------------

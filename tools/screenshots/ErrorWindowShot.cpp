@@ -86,7 +86,8 @@ int ShowOneReport(HINSTANCE instance, ShotState& state) {
     ownerClass.lpszClassName = L"ZtErrorShotOwner";
     if (RegisterClassExW(&ownerClass) == 0)
         return 10;
-    const std::wstring caption = L"GESTIÓN GENERAL - " + std::wstring(kTituloDeLaAplicacion) + L" (1.0.0.0)";
+    const std::wstring caption =
+        L"GESTIÓN GENERAL - " + std::wstring(zt::app::kTituloDeLaAplicacion) + L" (1.0.0.0)";
     const HWND owner =
         CreateWindowExW(0, ownerClass.lpszClassName, caption.c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                         40, 40, 620, 420, nullptr, nullptr, instance, &state);
@@ -98,10 +99,11 @@ int ShowOneReport(HINSTANCE instance, ShotState& state) {
 
     const zt::Exception error(L"Debe seleccionar al menos un alias para importar.");
     try {
-        zt::ReportToErrorModule(error, zt::ErrorReportSource{
-                                           .ownerWindow = [owner] { return owner; },
-                                           .title = [] { return std::wstring(kTituloDeLaAplicacion); },
-                                       });
+        zt::ReportToErrorModule(error,
+                                zt::ErrorReportSource{
+                                    .ownerWindow = [owner] { return owner; },
+                                    .title = [] { return std::wstring(zt::app::kTituloDeLaAplicacion); },
+                                });
     } catch (const zt::Exception&) {
         return 12;
     }

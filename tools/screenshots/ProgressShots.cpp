@@ -38,7 +38,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring dir = argv[1];
     return zt::ui::RunProgram([&] {
         zt::ui::Application application;
-        application.SetTitle(kTituloDeLaAplicacion);
+        application.SetTitle(zt::app::kTituloDeLaAplicacion);
         zt::ui::Form owner{zt::ui::FormStyle{L"ZtShotOwner"}};
         owner.SetClientSize(200, 100);
         FrmInfoP50 = std::make_unique<TFrmInfoP50>(owner);
