@@ -3,10 +3,10 @@
 #include "app/commandline/ImportacionDesatendida.h"
 #include "app/job/Titulo.h"
 #include "app/window/UGnImcon.h"
+#include "runtime/Handle.h"
 #include "runtime/ProcessHardening.h"
 #include "ui/Application.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,7 @@ namespace {
 
 std::vector<std::wstring> ArgumentosDelPrograma() {
     int cantidad = 0;
-    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> argumentos(
-        CommandLineToArgvW(GetCommandLineW(), &cantidad), &LocalFree);
+    const zt::OwnedHandle<LPWSTR*, &LocalFree> argumentos(CommandLineToArgvW(GetCommandLineW(), &cantidad));
     if (!argumentos)
         return {};
     // The first is the program itself.

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "Wait.h"
 #include "Workstation.h"
+#include "runtime/Handle.h"
 
 #include <algorithm>
 #include <chrono>
@@ -133,35 +134,34 @@ std::string RunFloorProgram(const std::wstring& mode, std::size_t items) {
         throw std::runtime_error("bareloop.exe is not built: ../shared/tools/bareloop.cpp was not found");
     const zt::test::ScratchFolder folder;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+    HANDLE pipeReadEnd = nullptr;
+    HANDLE pipeWriteEnd = nullptr;
+    if (!CreatePipe(&pipeReadEnd, &pipeWriteEnd, &inherit, 0))
         throw std::runtime_error("no pipe for the floor's output");
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    const zt::KernelHandle readEnd(pipeReadEnd);
+    zt::KernelHandle writeEnd(pipeWriteEnd);
+    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
+    startup.hStdOutput = writeEnd.Get();
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring command = L"\"" + exe.wstring() + L"\" " + mode + L" " + std::to_wstring(items);
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         folder.Path().c_str(), &startup, &process);
-    CloseHandle(writeEnd);
-    if (!started) {
-        CloseHandle(readEnd);
+    writeEnd.Close();
+    if (!started)
         throw std::runtime_error("bareloop.exe did not start");
-    }
+    const zt::KernelHandle thread(process.hThread);
+    const zt::KernelHandle running(process.hProcess);
     std::string output;
     char buffer[512];
     DWORD read = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
         output.append(buffer, read);
-    CloseHandle(readEnd);
-    WaitForSingleObject(process.hProcess, 10 * 60 * 1000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    WaitForSingleObject(running.Get(), 10 * 60 * 1000);
     return output;
 }
 

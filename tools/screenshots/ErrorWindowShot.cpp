@@ -5,6 +5,7 @@
 // closed by its button and the owner came back enabled.
 #include "app/job/Titulo.h"
 #include "platform/errorreport/ErrorModule.h"
+#include "runtime/Handle.h"
 #include "zterror/ReportWindow.h"
 
 #include <string>
@@ -37,9 +38,8 @@ bool FileExists(const std::wstring& path) {
 }
 
 void CreateMarker(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
+    const zt::KernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
 void Poll(ShotState& state) {
@@ -125,12 +125,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     DeleteFileW((state.folder + L"errorshot.ready").c_str());
     const int result = ShowOneReport(instance, state);
     const std::string text = std::to_string(result);
-    const HANDLE file = CreateFileW((state.folder + L"errorshot.result").c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, 0, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    const zt::KernelHandle file(CreateFileW((state.folder + L"errorshot.result").c_str(), GENERIC_WRITE, 0,
+                                            nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (file.IsOpen()) {
         DWORD written = 0;
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
     return result;
 }

@@ -21,6 +21,8 @@ PROGRAM=$SHOT_DIR/zt_error_window_shot.exe
 
 mkdir -p "$(dirname "$OUT")"
 rm -f "$SHOT_DIR"/errorshot.{ready,done,result}
+# The program loads ZtError.dll from its own folder only, as ZtGnImcon.exe does.
+cp "$BUILD/bin/ZtError.dll" "$SHOT_DIR/"
 
 zt_start_wine
 
