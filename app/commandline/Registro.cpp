@@ -27,25 +27,44 @@ std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEvento)
     return lineas;
 }
 
+namespace {
+
+// Writes the byte-order mark into a log that is still empty. Many workstations may create one log
+// together: each looks at the size while it holds an exclusive lock on one byte far past any log's
+// end (the file server keeps such locks between workstations, and no line is ever written there), and
+// each looks before it writes any line, so the first look finds the log empty and no other does.
+void MarcarSiEstaVacio(HANDLE pArchivo) {
+    OVERLAPPED cerrojo{};
+    cerrojo.Offset = 0xFFFFFFFE;
+    cerrojo.OffsetHigh = 0x7FFFFFFF;
+    const bool cerrado = LockFileEx(pArchivo, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &cerrojo) != FALSE;
+    LARGE_INTEGER largo{};
+    if (GetFileSizeEx(pArchivo, &largo) && largo.QuadPart == 0) {
+        DWORD escritos = 0;
+        WriteFile(pArchivo, "\xEF\xBB\xBF", 3, &escritos, nullptr);
+    }
+    if (cerrado)
+        UnlockFileEx(pArchivo, 0, 1, 0, &cerrojo);
+}
+
+} // namespace
+
 TRegistro::~TRegistro() {
     if (archivo_ != INVALID_HANDLE_VALUE)
         CloseHandle(archivo_);
 }
 
 void TRegistro::AbrirArchivo(const std::wstring& pRuta) {
-    // Append-only access: every write lands at the end, also between other processes' writes.
-    archivo_ =
-        CreateFileW(pRuta.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Append-only access: every write lands at the end, also between other processes' writes. Reading is
+    // asked for too, which a lock on the file needs.
+    archivo_ = CreateFileW(pRuta.c_str(), FILE_READ_DATA | FILE_APPEND_DATA,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (archivo_ == INVALID_HANDLE_VALUE)
         throw zt::Exception(L"No se puede abrir el registro \"" + zt::OneLine(pRuta) + L"\". " +
                             zt::SysErrorMessage(GetLastError()));
     // A new log starts with the byte-order mark, so that Notepad shows its accents on every Windows.
-    LARGE_INTEGER largo{};
-    if (GetFileSizeEx(archivo_, &largo) && largo.QuadPart == 0) {
-        DWORD escritos = 0;
-        WriteFile(archivo_, "\xEF\xBB\xBF", 3, &escritos, nullptr);
-    }
+    MarcarSiEstaVacio(archivo_);
 }
 
 void TRegistro::Escribir(std::wstring_view pEvento) {

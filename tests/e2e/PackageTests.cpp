@@ -44,7 +44,12 @@ TEST(UnpackedArchive, HoldsExactlyTheProgramTheErrorModuleTheGuideAndTheirChecks
     const std::string guide = test::ReadBytes(folder / L"LEAME.txt");
     EXPECT_EQ(guide.rfind("\xEF\xBB\xBF", 0), 0u) << "the guide starts with a UTF-8 byte-order mark";
     EXPECT_NE(guide.find("C:\\zentor\\version\\Conexiones.ini\r\n"), std::string::npos) << "CR LF line ends";
-    EXPECT_EQ(guide.find("\n\n"), std::string::npos) << "no line ends in LF alone";
+    std::size_t loneLineFeeds = 0;
+    for (std::size_t at = guide.find('\n'); at != std::string::npos; at = guide.find('\n', at + 1))
+        if (at == 0 || guide[at - 1] != '\r')
+            ++loneLineFeeds;
+    EXPECT_EQ(loneLineFeeds, 0u) << "lines that end in LF alone";
+    EXPECT_TRUE(guide.ends_with("\r\n")) << "the last line has its end";
     EXPECT_NE(guide.find("Zentor7"), std::string::npos);
     EXPECT_NE(
         guide.find("Alias Zentor7 no encontrado. Valide por favor y vuelva a ejecutar la aplicaci\xC3\xB3n."),
