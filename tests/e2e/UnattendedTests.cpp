@@ -739,15 +739,14 @@ TEST_F(UnattendedTest, AJobThatFailedKeepsItsCodeWhenItsSummaryLineCannotBeWritt
         Workstation station(c.catalogue, c.setup);
         const fs::path log = station.Folder() / L"run.log";
         const fs::path summary = station.Folder() / L"resumen.csv";
-        // A summary that this user may not write to: refused at once, nothing to wait for.
-        test::WriteBytes(summary, "una l\xC3\xADnea anterior\r\n");
-        ASSERT_TRUE(SetFileAttributesW(summary.c_str(), FILE_ATTRIBUTE_READONLY));
+        // A summary that cannot be opened as a file (a folder of that name): refused at once, nothing to
+        // wait for.
+        ASSERT_TRUE(CreateDirectoryW(summary.c_str(), nullptr));
         const Outcome outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring() +
                                                               L" /resumen=" + summary.wstring());
-        SetFileAttributesW(summary.c_str(), FILE_ATTRIBUTE_NORMAL);
         SetFileAttributesW(kOutputFile.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
-        EXPECT_EQ(test::ReadBytes(summary), "una l\xC3\xADnea anterior\r\n");
+        EXPECT_TRUE(fs::is_empty(summary)) << "something was written into the folder";
         const std::vector<std::string> events = Events(test::ReadBytes(log));
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(

@@ -59,7 +59,9 @@ std::vector<fs::path> Pictures() {
         "/usr/share/icons/Adwaita/24x24/status/image-loading.png",             // palette, tRNS of 39 entries
         "/usr/share/doc/python3/_static/plus.png",                             // grey, 8 bits
         "/usr/share/icons/Adwaita/24x24/legacy/input-dialpad.png",             // grey and alpha, 8 bits
-        "/usr/share/info/gnupg-module-overview.png",                           // RGBA, 16 bits
+        "/usr/share/icons/hicolor/8x8/apps/display-im6.q16.png",               // RGB, 16 bits
+        "/usr/share/icons/hicolor/16x16/apps/display-im6.q16.png",             // RGBA, 16 bits
+        "/usr/share/info/gnupg-module-overview.png",                           // RGBA, 16 bits, 1052 x 744
         "/usr/share/icons/hicolor/48x48/apps/openjdk-17.png",                  // RGBA, 8 bits, iCCP
         "/usr/share/doc/libpng-dev/examples/pngtest.png",                      // Adam7, many ancillary chunks
         "/usr/share/doc/nodejs/contributing/doc_img/youtube-stream-share.png", // RGB, 854 x 302
