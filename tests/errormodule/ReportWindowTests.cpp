@@ -2,8 +2,10 @@
 // fires inside the module's own loop.
 #include "ModuleFolder.h"
 #include "errordisplay/ReportWindow.h"
+#include "tests/support/ModalCallWatch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -106,7 +108,13 @@ protected:
         Watch watch{.closeBy = closeBy, .owner = owner_};
         SetWindowLongPtrW(watcher_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&watch));
         SetTimer(watcher_, kWatchTimer, 50, nullptr);
-        Report(error);
+        {
+            // A module that ignores the close would keep the report up for ever: the watch bounds it.
+            test::ModalCallWatch bounded(GetCurrentThreadId(), std::chrono::seconds(30),
+                                         "the report window to close when the watcher closes it");
+            Report(error);
+            bounded.Finish();
+        }
         KillTimer(watcher_, kWatchTimer);
         SetWindowLongPtrW(watcher_, GWLP_USERDATA, 0);
         return watch;
