@@ -3,6 +3,7 @@
 #include "ModuleFolder.h"
 #include "errordisplay/ReportWindow.h"
 #include "tests/support/ModalCallWatch.h"
+#include "tests/support/WaitScale.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,11 @@ namespace {
 enum class CloseBy { OkButton, CloseMessage, Quit };
 
 constexpr UINT_PTR kWatchTimer = 1;
-constexpr int kWatchTickLimit = 200; // 10 s at 50 ms
+constexpr int kWatchTickMs = 50;
+// After this many looks the watcher closes the report itself, and the test fails: 10 s, scaled.
+int WatchTickLimit() {
+    return static_cast<int>(test::Scaled(std::chrono::seconds(10)).count() / kWatchTickMs);
+}
 
 struct Watch {
     CloseBy closeBy = CloseBy::OkButton;
@@ -56,7 +61,7 @@ void Close(HWND report, CloseBy how) {
 
 void Observe(Watch& watch) {
     const HWND report = FindWindowW(errordisplay::kReportWindowClass, nullptr);
-    if (++watch.ticks > kWatchTickLimit) {
+    if (++watch.ticks > WatchTickLimit()) {
         watch.timedOut = true;
         if (report != nullptr)
             PostMessageW(report, WM_CLOSE, 0, 0);
@@ -107,7 +112,7 @@ protected:
     Watch ReportWatched(const Exception& error, CloseBy closeBy) {
         Watch watch{.closeBy = closeBy, .owner = owner_};
         SetWindowLongPtrW(watcher_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&watch));
-        SetTimer(watcher_, kWatchTimer, 50, nullptr);
+        SetTimer(watcher_, kWatchTimer, kWatchTickMs, nullptr);
         {
             // A module that ignores the close would keep the report up for ever: the watch bounds it.
             test::ModalCallWatch bounded(GetCurrentThreadId(), std::chrono::seconds(30),
