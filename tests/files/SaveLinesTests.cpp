@@ -4,6 +4,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SystemText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ using test::WriteBytes;
 const std::vector<std::wstring> kSection = {
     L"[NOMINA]", L"DriverID=MSSQL", L"Server=SRV\\PROD;x=y", L"DataBase=Nómina", L"User_Name=", L"Password=",
     L""};
+// kSection in the system's code page, 1252 (as the end-to-end tests' files).
+const std::string kSectionBytes =
+    "[NOMINA]\r\nDriverID=MSSQL\r\nServer=SRV\\PROD;x=y\r\nDataBase=N\xF3mina\r\nUser_Name=\r\nPassword="
+    "\r\n\r\n";
 
 struct LinesCase {
     const char* name;
@@ -36,9 +41,7 @@ const std::vector<LinesCase> kLinesCases = {
      "[A\xF1o]\r\nDataBase=\xD1\xFA\x80\r\n",
      "\xEF\xBB\xBF[A\xC3\xB1o]\r\nDataBase=\xC3\x91\xC3\xBA\xE2\x82\xAC\r\n"},
     {"outside 1252", {L"Server=中"}, "Server=?\r\n", "\xEF\xBB\xBFServer=\xE4\xB8\xAD\r\n"},
-    {"section", kSection,
-     "[NOMINA]\r\nDriverID=MSSQL\r\nServer=SRV\\PROD;x=y\r\nDataBase=N\xF3mina\r\nUser_Name=\r\nPassword="
-     "\r\n\r\n",
+    {"section", kSection, kSectionBytes,
      "\xEF\xBB\xBF[NOMINA]\r\nDriverID=MSSQL\r\nServer=SRV\\PROD;x=y\r\nDataBase=N\xC3\xB3mina\r\nUser_Name="
      "\r\n"
      "Password=\r\n\r\n"},
@@ -76,7 +79,7 @@ protected:
             ADD_FAILURE() << "saving succeeded";
         } catch (const EFCreateError& error) {
             EXPECT_EQ(error.Message(), L"Cannot create file \"" + (named.empty() ? path : named) + L"\". " +
-                                           SysErrorMessage(errorCode));
+                                           test::SystemText(errorCode));
         }
     }
 
@@ -88,7 +91,7 @@ protected:
             ADD_FAILURE() << "the check passed";
         } catch (const EFCreateError& error) {
             EXPECT_EQ(error.Message(), L"Cannot create file \"" + (named.empty() ? path : named) + L"\". " +
-                                           SysErrorMessage(errorCode));
+                                           test::SystemText(errorCode));
         }
         EXPECT_EQ(folder.Entries(), before);
     }
@@ -105,11 +108,8 @@ TEST_F(SaveLinesTest, ReplacesTheWholeFileWithTheEncodedLines) {
         SCOPED_TRACE(row.name);
         WriteBytes(target, oldBytes);
         SaveLines(target, row.lines);
-        const std::string bytes = ReadBytes(target);
-        EXPECT_EQ(bytes, EncodeLines(row.lines, GetACP()));
-        if (GetACP() == 1252) {
-            EXPECT_EQ(bytes, row.ansi1252);
-        }
+        ASSERT_EQ(GetACP(), 1252u) << "the expected bytes are those of code page 1252";
+        EXPECT_EQ(ReadBytes(target), row.ansi1252);
         EXPECT_EQ(ReadBytes(backup), oldBytes);
         EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"Conexiones.ini", L"Conexiones.ini.bak"}));
     }
@@ -136,7 +136,7 @@ TEST_F(SaveLinesTest, FirstSaveMakesNoBackup) {
     CheckSaveLines(target);
     EXPECT_TRUE(folder.Entries().empty()) << "the check wrote";
     SaveLines(target, kSection);
-    EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+    EXPECT_EQ(ReadBytes(target), kSectionBytes);
     EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"Conexiones.ini"});
 }
 
@@ -358,7 +358,7 @@ TEST_F(SaveLinesTest, AReplacementHeldUpForAMomentIsTriedAgain) {
         const HeldForAWhile briefly(error, 3);
         SaveLines(target, kSection, briefly);
         EXPECT_EQ(briefly.attempts, 4);
-        EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+        EXPECT_EQ(ReadBytes(target), kSectionBytes);
         EXPECT_EQ(ReadBytes(backup), oldBytes);
 
         // Held for longer than a moment: refused, both files as they were.
@@ -407,7 +407,7 @@ TEST_F(SaveLinesTest, WritesAnUnsharedTemporaryFileBesideTheTargetFirst) {
     EXPECT_EQ(writer.targetWhileWriting, oldBytes);
     EXPECT_FALSE(writer.temporaryName.empty()) << "no second file in the folder while writing";
     EXPECT_EQ(writer.temporaryOpenError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+    EXPECT_EQ(ReadBytes(target), kSectionBytes);
     EXPECT_EQ(ReadBytes(backup), oldBytes);
     EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"Conexiones.ini", L"Conexiones.ini.bak"}));
 }
