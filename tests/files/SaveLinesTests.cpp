@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace zt {
@@ -162,37 +163,54 @@ TEST_F(SaveLinesTest, ReadsBackAsIni) {
     EXPECT_EQ(value(L"Zentor7", L"DataBase"), L"<none>");
 }
 
-TEST_F(SaveLinesTest, MissingFolderIsNotCreated) {
-    const std::wstring missing = folder.File(L"version");
-    ExpectCheckRefuses(missing + L"\\Conexiones.ini", ERROR_PATH_NOT_FOUND);
-    ExpectCreateError(missing + L"\\Conexiones.ini", ERROR_PATH_NOT_FOUND);
-    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(folder.Entries().empty());
-}
-
-TEST_F(SaveLinesTest, AMarkedFileOrBackupStaysAsItWasWithItsMarks) {
+TEST_F(SaveLinesTest, AFileThatCannotBeCreatedOrReplacedIsRefusedAndStaysAsItWas) {
+    struct Case {
+        std::string name;
+        const std::wstring* file; // the file that is marked or held; none: its folder is missing
+        DWORD marks;
+        bool held; // open in another program
+        DWORD errorCode;
+    };
+    std::vector<Case> cases = {{"the folder missing, and not made", nullptr, 0, false, ERROR_PATH_NOT_FOUND}};
     // A create-always open with normal attributes refuses each of these marks: access denied. ReplaceFileW
     // alone would pass over all but a read-only target.
-    const struct {
-        const char* name;
-        DWORD marks;
-    } marks[] = {
+    const std::pair<const char*, DWORD> marks[] = {
         {"read-only", FILE_ATTRIBUTE_READONLY},
         {"hidden", FILE_ATTRIBUTE_HIDDEN},
         {"system", FILE_ATTRIBUTE_SYSTEM},
         {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
     };
-    for (const std::wstring* marked : {&target, &backup}) {
-        for (const auto& m : marks) {
-            SCOPED_TRACE(testing::Message() << m.name << " " << testing::PrintToString(*marked));
-            WriteOldFiles();
-            ASSERT_TRUE(SetFileAttributesW(marked->c_str(), m.marks));
-            ExpectCheckRefuses(target, ERROR_ACCESS_DENIED, *marked);
-            ExpectCreateError(target, ERROR_ACCESS_DENIED, SystemFileWriter(), *marked);
-            EXPECT_EQ(GetFileAttributesW(marked->c_str()) & m.marks, m.marks) << "the file lost a mark";
-            ASSERT_TRUE(SetFileAttributesW(marked->c_str(), FILE_ATTRIBUTE_NORMAL));
-            ExpectUntouched();
+    for (const std::wstring* file : {&target, &backup})
+        for (const auto& [name, mark] : marks)
+            cases.push_back({std::string(name) + " " + testing::PrintToString(*file), file, mark, false,
+                             ERROR_ACCESS_DENIED});
+    for (const std::wstring* file : {&target, &backup})
+        cases.push_back({"held " + testing::PrintToString(*file), file, 0, true, ERROR_SHARING_VIOLATION});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == nullptr) {
+            const std::wstring missing = folder.File(L"version");
+            ExpectCheckRefuses(missing + L"\\Conexiones.ini", c.errorCode);
+            ExpectCreateError(missing + L"\\Conexiones.ini", c.errorCode);
+            EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+            EXPECT_TRUE(folder.Entries().empty());
+            continue;
         }
+        WriteOldFiles();
+        std::optional<test::FileHolder> holder;
+        if (c.held) {
+            holder.emplace(*c.file);
+            ASSERT_TRUE(holder->WaitUntilHeld()) << "ZtFileHolder.exe did not report holding the file";
+        } else {
+            ASSERT_TRUE(SetFileAttributesW(c.file->c_str(), c.marks));
+        }
+        ExpectCheckRefuses(target, c.errorCode, *c.file);
+        ExpectCreateError(target, c.errorCode, SystemFileWriter(), *c.file);
+        holder.reset();
+        EXPECT_EQ(GetFileAttributesW(c.file->c_str()) & c.marks, c.marks) << "the file lost a mark";
+        ASSERT_TRUE(SetFileAttributesW(c.file->c_str(), FILE_ATTRIBUTE_NORMAL));
+        ExpectUntouched();
     }
 }
 
@@ -203,21 +221,6 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 
 Handle Owned(HANDLE handle) {
     return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-TEST_F(SaveLinesTest, AFileOrBackupHeldOpenByAnotherProgramStaysAsItWas) {
-    for (const std::wstring* held : {&target, &backup}) {
-        SCOPED_TRACE(testing::PrintToString(*held));
-        WriteOldFiles();
-        {
-            const test::FileHolder holder(*held);
-            ASSERT_TRUE(holder.WaitUntilHeld())
-                << "ZtFileHolder.exe did not report holding the file within 30 s";
-            ExpectCheckRefuses(target, ERROR_SHARING_VIOLATION, *held);
-            ExpectCreateError(target, ERROR_SHARING_VIOLATION, SystemFileWriter(), *held);
-        }
-        ExpectUntouched();
-    }
 }
 
 TEST_F(SaveLinesTest, RemovesLeftoverTemporaryFilesThatNoProcessHolds) {
