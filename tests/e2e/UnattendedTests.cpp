@@ -431,7 +431,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         cannotCreate + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
          "SQL Server"},
         {"hidden file",
          mssql,
@@ -441,7 +441,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         cannotCreate + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
          "SQL Server"},
         {"system file",
          mssql,
@@ -451,7 +451,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         cannotCreate + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
          "SQL Server"},
         {"no output folder",
          mssql,
@@ -461,7 +461,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          true,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_PATH_NOT_FOUND)),
+         cannotCreate + Utf8(test::SystemText(ERROR_PATH_NOT_FOUND)),
          "SQL Server"},
         {"an alias whose parameters cannot be read",
          Alias("Uno", "MSSQL", {"SERVER NAME=S1"}) + Alias("FALLA_Dos", "MSSQL", {}) + mssql,
@@ -787,7 +787,7 @@ TEST_F(UnattendedTest, ASummaryHeldOpenByAnotherProgramMakesTheRunWaitThenEndWit
                   "Archivo de Conexiones generado en la ruta: C:\\zentor\\version\\Conexiones.ini",
                   named + "est\xC3\xA1 en uso por otro programa: se reintenta durante 30 s",
                   "Error: No se pudo escribir el resumen \"" + Utf8(summary.wstring()) + "\". " +
-                      Utf8(SysErrorMessage(ERROR_SHARING_VIOLATION)),
+                      Utf8(test::SystemText(ERROR_SHARING_VIOLATION)),
                   "Fin: c\xC3\xB3"
                   "digo de salida 7"}));
 }
