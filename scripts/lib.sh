@@ -19,10 +19,15 @@ ZT_WINE_ROOT=$ZT_CACHE/sid-root
 ZT_ROOT_PACKAGES=(wine wine64 fonts-wine xvfb xauth cmake python3 python3-pefile binutils-mingw-w64-i686
     imagemagick procps util-linux)
 
-zt_need_packages() {
+# What this machine needs to build and to run the tests that run here (the native tests, the
+# release's tests): the cross toolchain, clang with its fuzzer and sanitiser runtime, ImageMagick
+# (the PNG decoder's reference), zlib, python3 with pefile, debootstrap for the Wine root.
+ZT_HOST_PACKAGES=(cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev clang
+    python3 python3-pefile zlib1g-dev imagemagick unzip debootstrap)
+
+zt_install_missing() {
     local missing=() pkg
-    for pkg in cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev clang \
-        libclang-rt-14-dev python3-pefile zlib1g-dev unzip debootstrap "$@"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -31,7 +36,37 @@ zt_need_packages() {
         apt-get update -qq
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
     fi
-    [ -d /usr/src/googletest ] || { apt-get install -y -qq googletest >/dev/null; }
+}
+
+zt_need_packages() {
+    zt_install_missing "${ZT_HOST_PACKAGES[@]}" "$@"
+    # The fuzzer and sanitiser runtime of the clang that is installed, whichever version that is.
+    local clang_major
+    clang_major=$(clang -dumpversion | cut -d. -f1)
+    zt_install_missing "libclang-rt-$clang_major-dev"
+    [ -d /usr/src/googletest ] || zt_install_missing googletest
+    zt_check_tools
+}
+
+# A tool that the tests call is checked for what it is, not only for its name: a machine may have
+# another program under that name ahead of it on PATH.
+zt_check_tools() {
+    local im
+    im=$(zt_imagemagick) ||
+        { echo "set-up: no ImageMagick convert found (a 'convert' that is not ImageMagick does not count): install the package imagemagick" >&2 && exit 1; }
+    echo "ImageMagick: $im"
+}
+
+# The first ImageMagick convert on PATH, by the names that Debian gives it, passing over programs
+# that only share its name; the same rule as the native tests' CMake (tests/native/CMakeLists.txt).
+zt_imagemagick() {
+    local name path
+    for name in convert-im6.q16 convert-im6 magick convert; do
+        while read -r path; do
+            [ -n "$path" ] && "$path" -version 2>/dev/null | grep -q ImageMagick && { echo "$path" && return 0; }
+        done < <(type -ap "$name")
+    done
+    return 1
 }
 
 # Runs a command inside the Wine root, on this machine, in the current folder. The root sees this
@@ -80,7 +115,7 @@ zt_need_root() {
     # The test files that this machine's CMake writes include its own modules by path: the root's
     # CTest reads them there.
     local modules
-    modules=$(cmake --system-information 2>/dev/null | sed -n 's/^CMAKE_ROOT "\(.*\)"$/\1/p')
+    modules=$(zt_cmake_root)
     if [ -n "$modules" ] && [ ! -f "$ZT_WINE_ROOT$modules/.zt-copied" ]; then
         mkdir -p "$ZT_WINE_ROOT$modules"
         cp -a "$modules/." "$ZT_WINE_ROOT$modules/"
@@ -98,6 +133,16 @@ zt_need_root() {
     wine-10.*) ;;
     *) echo "warning: the Wine root holds $ZT_WINE_VERSION, not Wine 10" >&2 ;;
     esac
+}
+
+# This machine's CMake module folder, asked of CMake in script mode, which needs no compiler or
+# make program (a fresh machine may have neither).
+zt_cmake_root() {
+    local script
+    script=$(mktemp --suffix=.cmake)
+    echo 'message("${CMAKE_ROOT}")' >"$script"
+    cmake -P "$script" 2>&1
+    rm -f "$script"
 }
 
 # apt-get inside the root (for packages that the list gained, and the emulated machine's kernel). The

@@ -93,7 +93,7 @@ zt_vm_run() {
         echo "export LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root"
         echo "export ZT_INSIDE=1 ZT_WAY=emulated ZT_PREFIX_DIR=$ZT_VM_PREFIXES ZT_WAIT_SCALE=${ZT_WAIT_SCALE:-3}"
         local name
-        for name in ZT_BUILD_DIR CI; do
+        for name in ZT_BUILD_DIR CI ZT_GTEST_FILTER; do
             [ -z "${!name:-}" ] || printf 'export %s=%q\n' "$name" "${!name}"
         done
         printf 'cd %q && exec' "$PWD"

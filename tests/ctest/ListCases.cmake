@@ -1,0 +1,53 @@
+# Read by CTest when it starts (TEST_INCLUDE_FILES, written by OneProcess.cmake): lists a program's
+# cases, once per build of it, and adds its tests.
+set(log "${ZT_RESULTS}/${ZT_NAME}.log")
+set(list_file "${ZT_RESULTS}/${ZT_NAME}.cases")
+
+if(NOT EXISTS "${ZT_PROGRAM}")
+    # A test that fails, naming what is missing.
+    add_test("${ZT_NAME}.NOT_BUILT" "${ZT_NAME}.NOT_BUILT")
+    return()
+endif()
+
+if(NOT EXISTS "${list_file}" OR "${ZT_PROGRAM}" IS_NEWER_THAN "${list_file}")
+    execute_process(COMMAND "${ZT_EMULATOR}" "${ZT_PROGRAM}" --gtest_list_tests
+        WORKING_DIRECTORY "${ZT_WORKDIR}" TIMEOUT 120
+        OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "Listing the cases of ${ZT_PROGRAM} failed (${status}):\n${listing}\n${errors}")
+    endif()
+    # Names hold none of these; the comments after them ("# GetParam() = ...") may, and they would
+    # break CMake's lists.
+    string(REGEX REPLACE "[][;\r]" "" listing "${listing}")
+    file(WRITE "${list_file}.new" "${listing}")
+    file(RENAME "${list_file}.new" "${list_file}")
+endif()
+
+file(READ "${list_file}" listing)
+string(REGEX REPLACE "  #[^\n]*" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+
+add_test("${ZT_NAME}.run" "${ZT_CASES_DIR}/run-cases.sh" "${log}" -- "${ZT_EMULATOR}" "${ZT_PROGRAM}")
+set(cases 0)
+set(suite "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^  ([^ ]+)")
+        set(name "${suite}.${CMAKE_MATCH_1}")
+        add_test("${name}" "${ZT_CASES_DIR}/case-result.sh" "${log}" "${name}")
+        set_tests_properties("${name}" PROPERTIES FIXTURES_REQUIRED "${ZT_NAME}" SKIP_RETURN_CODE 77)
+        if(name MATCHES "(^|\\.|/)DISABLED_")
+            set_tests_properties("${name}" PROPERTIES DISABLED TRUE)
+        endif()
+        math(EXPR cases "${cases} + 1")
+    elseif(line MATCHES "^([^ ]+)\\.$")
+        set(suite "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+add_test("${ZT_NAME}.exit" "${ZT_CASES_DIR}/program-exit.sh" "${log}")
+set_tests_properties("${ZT_NAME}.exit" PROPERTIES FIXTURES_REQUIRED "${ZT_NAME}")
+
+# Each case keeps its own net inside the program (CaseNet.cpp); this one is only behind it, for a
+# program that hangs between cases.
+math(EXPR timeout "${ZT_CASE_NET} * (${cases} + 1)")
+set_tests_properties("${ZT_NAME}.run" PROPERTIES FIXTURES_SETUP "${ZT_NAME}" WORKING_DIRECTORY "${ZT_WORKDIR}"
+    TIMEOUT ${timeout} ${ZT_RUN_PROPERTIES})

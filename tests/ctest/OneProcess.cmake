@@ -1,0 +1,40 @@
+# zt_gtest_cases(<program> [SERIAL] [ALONE])
+#
+# Runs a GoogleTest program under Wine once, every case in one process, and still gives CTest one
+# test per case. Under emulation the start of a Wine process costs seconds; a process per case was
+# most of the time of the Windows tests there. At test time (ListCases.cmake) the program's cases
+# are listed once per build of it, and three kinds of test are added:
+#   <program>.run   runs it whole (run-cases.sh), the fixture that the others need;
+#   <Suite.Case>    one per case, judged from the run's output (case-result.sh);
+#   <program>.exit  fails when the program ended otherwise than a test program ends (a crash).
+# SERIAL: the run holds the desktop (machine-wide state: the fixed output path, the display).
+# ALONE: nothing else runs alongside it.
+set(ZT_CASES_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(zt_gtest_main STATIC ${ZT_CASES_DIR}/CaseNet.cpp)
+target_link_libraries(zt_gtest_main PUBLIC GTest::gtest)
+target_compile_definitions(zt_gtest_main PRIVATE ZT_CASE_NET_SECONDS=${ZT_TEST_TIMEOUT})
+
+function(zt_gtest_cases program)
+    cmake_parse_arguments(C "SERIAL;ALONE" "" "" ${ARGN})
+    set(properties "")
+    if(C_SERIAL OR C_ALONE)
+        list(APPEND properties RESOURCE_LOCK desktop)
+    endif()
+    if(C_ALONE)
+        list(APPEND properties RUN_SERIAL TRUE)
+    endif()
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}-cases.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT "\
+set(ZT_PROGRAM \"$<TARGET_FILE:${program}>\")
+set(ZT_NAME \"${program}\")
+set(ZT_EMULATOR \"${CMAKE_CROSSCOMPILING_EMULATOR}\")
+set(ZT_WORKDIR \"${CMAKE_RUNTIME_OUTPUT_DIRECTORY}\")
+set(ZT_RESULTS \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(ZT_CASE_NET ${ZT_TEST_TIMEOUT})
+set(ZT_RUN_PROPERTIES \"${properties}\")
+set(ZT_CASES_DIR \"${ZT_CASES_DIR}\")
+include(\"${ZT_CASES_DIR}/ListCases.cmake\")
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
