@@ -29,23 +29,30 @@ std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEvento)
 
 namespace {
 
-// Writes the byte-order mark into a log that is still empty. Many workstations may create one log
-// together: each looks at the size while it holds an exclusive lock on one byte far past any log's
-// end (the file server keeps such locks between workstations, and no line is ever written there), and
-// each looks before it writes any line, so the first look finds the log empty and no other does.
-void MarcarSiEstaVacio(HANDLE pArchivo) {
-    OVERLAPPED cerrojo{};
-    cerrojo.Offset = 0xFFFFFFFE;
-    cerrojo.OffsetHigh = 0x7FFFFFFF;
-    const bool cerrado = LockFileEx(pArchivo, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &cerrojo) != FALSE;
-    LARGE_INTEGER largo{};
-    if (GetFileSizeEx(pArchivo, &largo) && largo.QuadPart == 0) {
-        DWORD escritos = 0;
-        WriteFile(pArchivo, "\xEF\xBB\xBF", 3, &escritos, nullptr);
+// Many workstations may write to one log, and may create it together. Each holds an exclusive lock on one
+// byte far past any log's end (no line is ever written there; the file server keeps such locks between
+// workstations) while it looks at the size and while it writes: the first look finds the log empty and
+// writes the byte-order mark, no other does, and no two lines are written at the same end of the file,
+// also where a file system carries out an append as a move to the end and a write.
+class TCerrojoDelRegistro {
+public:
+    explicit TCerrojoDelRegistro(HANDLE pArchivo) : archivo_(pArchivo) {
+        cerrojo_.Offset = 0xFFFFFFFE;
+        cerrojo_.OffsetHigh = 0x7FFFFFFF;
+        tomado_ = LockFileEx(archivo_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &cerrojo_) != FALSE;
     }
-    if (cerrado)
-        UnlockFileEx(pArchivo, 0, 1, 0, &cerrojo);
-}
+    ~TCerrojoDelRegistro() {
+        if (tomado_)
+            UnlockFileEx(archivo_, 0, 1, 0, &cerrojo_);
+    }
+    TCerrojoDelRegistro(const TCerrojoDelRegistro&) = delete;
+    TCerrojoDelRegistro& operator=(const TCerrojoDelRegistro&) = delete;
+
+private:
+    HANDLE archivo_;
+    OVERLAPPED cerrojo_{};
+    bool tomado_ = false;
+};
 
 } // namespace
 
@@ -64,7 +71,12 @@ void TRegistro::AbrirArchivo(const std::wstring& pRuta) {
         throw zt::Exception(L"No se puede abrir el registro \"" + zt::OneLine(pRuta) + L"\". " +
                             zt::SysErrorMessage(GetLastError()));
     // A new log starts with the byte-order mark, so that Notepad shows its accents on every Windows.
-    MarcarSiEstaVacio(archivo_);
+    const TCerrojoDelRegistro cerrojo(archivo_);
+    LARGE_INTEGER largo{};
+    if (GetFileSizeEx(archivo_, &largo) && largo.QuadPart == 0) {
+        DWORD escritos = 0;
+        WriteFile(archivo_, "\xEF\xBB\xBF", 3, &escritos, nullptr);
+    }
 }
 
 void TRegistro::Escribir(std::wstring_view pEvento) {
@@ -72,6 +84,7 @@ void TRegistro::Escribir(std::wstring_view pEvento) {
     GetLocalTime(&hora);
     const std::string lineas = LineasDeRegistro(hora, pEvento);
     if (archivo_ != INVALID_HANDLE_VALUE) {
+        const TCerrojoDelRegistro cerrojo(archivo_);
         DWORD escritos = 0;
         WriteFile(archivo_, lineas.data(), static_cast<DWORD>(lineas.size()), &escritos, nullptr);
     }
