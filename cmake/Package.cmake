@@ -1,5 +1,6 @@
-# What goes into the release archive (scripts/release/make-archive, which adds SHA256SUMS):
-# ZtGnImcon.exe, ZtError.dll and LEAME.txt, the administrators' guide, installed into an empty folder.
+# What goes into the release archive (scripts/release/archive.py, which adds SHA256SUMS):
+# ZtGnImcon.exe, its console companion ZtGnImcon.com, ZtError.dll and LEAME.txt, the administrators'
+# guide, installed into an empty folder.
 # Never the stand-in engine: beside the executable it would be found before the workstation's own.
 
 # The guide is kept as UTF-8 text with LF line ends; the archive carries it with a byte-order mark
@@ -12,7 +13,7 @@ string(REPLACE "\n" "\r\n" ZT_GUIDE "${ZT_GUIDE}")
 string(ASCII 239 187 191 ZT_UTF8_BOM)
 file(WRITE ${CMAKE_BINARY_DIR}/package/LEAME.txt "${ZT_UTF8_BOM}${ZT_GUIDE}")
 
-install(TARGETS ZtGnImcon RUNTIME DESTINATION .)
+install(TARGETS ZtGnImcon ZtGnImcon_com RUNTIME DESTINATION .)
 install(TARGETS zt_error_display LIBRARY DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/package/LEAME.txt DESTINATION .)
 

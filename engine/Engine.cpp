@@ -3,6 +3,7 @@
 #include "engine/OemText.h"
 #include "engine/StoreFile.h"
 
+#include <cstdint>
 #include <cstring>
 #include <windows.h>
 
@@ -203,6 +204,14 @@ api::Status Engine::OpenCfgInfoList(api::ConfigHandle config, std::int32_t openM
     // The store's aliases are persistent: a session-only view has none.
     if (stored == nullptr || configMode == api::kConfigSession)
         return Fail(api::kObjectNotFound, "Path: " + std::string(path));
+#ifdef ZT_ENGINE_FAULTING_BRANCH_PREFIX
+    // A test build: reading the branches of the aliases so named faults, as a faulty engine does (an
+    // access violation in the engine's own code).
+    if (stored->name.starts_with(ZT_ENGINE_FAULTING_BRANCH_PREFIX)) {
+        volatile std::uintptr_t nowhere = 0x10;
+        *reinterpret_cast<volatile std::uint32_t*>(nowhere) = 0;
+    }
+#endif
 #ifdef ZT_ENGINE_UNREADABLE_BRANCH_PREFIX
     // A test build: the branches of the aliases so named cannot be read, though their descriptions can.
     if (stored->name.starts_with(ZT_ENGINE_UNREADABLE_BRANCH_PREFIX))

@@ -17,3 +17,6 @@ inline constexpr int kSalidaCorridaEnCurso = 6;
 // The job was done (the file written, or a dry run that found nothing against it), but its line could
 // not be added to the summary (/resumen) within the wait.
 inline constexpr int kSalidaResumenNoEscrito = 7;
+// The run crashed (an exception that nothing handles: an access violation in the engine's code or in
+// ours, or any other structured exception); the log and the summary say which, where.
+inline constexpr int kSalidaFalloGrave = 8;

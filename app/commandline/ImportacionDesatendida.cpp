@@ -1,12 +1,14 @@
 #include "app/commandline/ImportacionDesatendida.h"
 
 #include "app/commandline/CodigosDeSalida.h"
+#include "app/commandline/FalloGrave.h"
 #include "app/commandline/Registro.h"
 #include "app/commandline/Resumen.h"
 #include "app/job/Comprobaciones.h"
 #include "app/job/CorridaUnica.h"
 #include "app/job/Descubrimiento.h"
 #include "app/job/Motores.h"
+#include "platform/files/FilePaths.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
@@ -24,6 +26,8 @@ namespace {
 
 // How a dry run logs each line that the file would hold (on one line, as every text of the log).
 constexpr const wchar_t* kPrefijoDeLineaComprobada = L"Se escribiría: ";
+// What a run with /unavez says, in the log and the summary, when the file is already there.
+constexpr const wchar_t* kMensajeUnaVez = L"Conexiones.ini ya existe: no se reemplaza (/unavez)";
 
 // Which part of the run a failure interrupts decides its exit code.
 enum class TFase { Motor, Preparacion, Generacion };
@@ -183,6 +187,11 @@ TDesenlace Fallo(int pCodigo, const std::wstring& pMensaje, TRegistro& pRegistro
 // ticked. A dry run takes no workstation guard (it writes nothing, so it may run beside an import) and
 // makes the save's checks instead of the save.
 TDesenlace TrabajoSinVentana(const TLineaDeComandos& pLinea, TRegistro& pRegistro) {
+    // Before anything else: such a run neither starts the engine nor touches the folder.
+    if (pLinea.unaVez && zt::FileExists(kArchivoConexiones)) {
+        pRegistro.Escribir(kMensajeUnaVez);
+        return {.codigo = kSalidaArchivoGenerado, .mensaje = kMensajeUnaVez, .motor = {}, .secciones = 0};
+    }
     const bool comprobar = pLinea.modo == TModo::Comprobar;
     std::optional<TCorridaUnica> corrida;
     if (!comprobar) {
@@ -293,9 +302,33 @@ int Ejecutar(const std::vector<std::wstring>& pArgumentos) {
         return kSalidaLineaDeComandos;
     }
 
-    TRegistro registro;
     const std::wstring version = Version();
     const std::wstring equipo = NombreDelEquipo();
+    TRegistro registro(equipo);
+    // What ends every run, a crashed one too: the summary's line, then the log's last.
+    bool concluyendo = false;
+    const auto concluir = [&](const TDesenlace& pDesenlace) {
+        concluyendo = true;
+        int codigo = pDesenlace.codigo;
+        if (linea.resumen)
+            codigo = Resumir(*linea.resumen,
+                             {.equipo = equipo,
+                              .usuario = NombreDelUsuario(),
+                              .version = version,
+                              .modo = NombreDelModo(linea.modo),
+                              .motor = pDesenlace.motor,
+                              .alias = pDesenlace.secciones,
+                              .codigo = pDesenlace.codigo,
+                              .mensaje = pDesenlace.mensaje},
+                             registro);
+        registro.Escribir(L"Fin: código de salida " + zt::IntToStr(codigo));
+        return codigo;
+    };
+    const TGuardiaDeFallos guardia([&](const std::wstring& pMensaje) {
+        const TDesenlace fallo = Fallo(kSalidaFalloGrave, pMensaje, registro);
+        if (!concluyendo) // a crash while the run is summed up: the log says it, the code ends it
+            concluir(fallo);
+    });
     const std::wstring inicio = L"Inicio: ZtGnImcon " + version + L" en " + equipo + L"; argumentos: " +
                                 ArgumentosComoTexto(pArgumentos);
     TDesenlace desenlace;
@@ -318,21 +351,7 @@ int Ejecutar(const std::vector<std::wstring>& pArgumentos) {
         } else
             desenlace = TrabajoSinVentana(linea, registro);
     }
-
-    int codigo = desenlace.codigo;
-    if (linea.resumen)
-        codigo = Resumir(*linea.resumen,
-                         {.equipo = equipo,
-                          .usuario = NombreDelUsuario(),
-                          .version = version,
-                          .modo = NombreDelModo(linea.modo),
-                          .motor = desenlace.motor,
-                          .alias = desenlace.secciones,
-                          .codigo = desenlace.codigo,
-                          .mensaje = desenlace.mensaje},
-                         registro);
-    registro.Escribir(L"Fin: código de salida " + zt::IntToStr(codigo));
-    return codigo;
+    return concluir(desenlace);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct TLineaDeComandos {
     std::optional<std::wstring> baseDatos; // /basedatos=TEXTO
     std::optional<std::wstring> registro;  // /registro=RUTA; kept for a bad line too, to log it
     std::optional<std::wstring> resumen;   // /resumen=RUTA; kept for a bad line too, to report it
+    bool unaVez = false;                   // /unavez: nothing is done when the file is already there
     std::wstring error;                    // why the line is bad, in Spanish
 };
 
@@ -21,6 +22,8 @@ struct TLineaDeComandos {
 // fault makes the line bad: an argument that is not a switch, an unknown switch, a value missing or
 // not expected, a switch given twice, /importar beside /comprobar, an empty log or summary path, a server
 // or database that holds a line break once trimmed, or switches without /importar or /comprobar.
+// A log or summary that names the connections file, its backup or the other of the two makes the line
+// bad whatever else it holds, and is dropped from it: nothing is written to either.
 TLineaDeComandos AnalizarLineaDeComandos(const std::vector<std::wstring>& pArgumentos);
 
 // The usage, as the /? box shows it.

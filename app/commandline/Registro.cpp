@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
-std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEvento) {
-    char sello[32] = {};
-    std::snprintf(sello, sizeof sello, "%04u-%02u-%02u %02u:%02u:%02u ", pHora.wYear, pHora.wMonth,
+std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEquipo, std::wstring_view pEvento) {
+    char fecha[32] = {};
+    std::snprintf(fecha, sizeof fecha, "%04u-%02u-%02u %02u:%02u:%02u [", pHora.wYear, pHora.wMonth,
                   pHora.wDay, pHora.wHour, pHora.wMinute, pHora.wSecond);
+    const std::string sello = fecha + zt::ToCodePage(zt::OneLine(pEquipo), CP_UTF8) + "] ";
     std::string lineas;
     std::size_t inicio = 0;
     for (bool primera = true;; primera = false) {
@@ -82,7 +83,7 @@ void TRegistro::AbrirArchivo(const std::wstring& pRuta) {
 void TRegistro::Escribir(std::wstring_view pEvento) {
     SYSTEMTIME hora{};
     GetLocalTime(&hora);
-    const std::string lineas = LineasDeRegistro(hora, pEvento);
+    const std::string lineas = LineasDeRegistro(hora, equipo_, pEvento);
     if (archivo_ != INVALID_HANDLE_VALUE) {
         const TCerrojoDelRegistro cerrojo(archivo_);
         DWORD escritos = 0;

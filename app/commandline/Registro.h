@@ -1,21 +1,25 @@
 #pragma once
-// The log of an unattended run: one event a line, stamped with the local date and time, appended in
-// UTF-8 to the file that /registro names, and shown on the console the program was started from.
+// The log of an unattended run: one event a line, stamped with the local date and time and the
+// workstation's name, appended in UTF-8 to the file that /registro names, and shown on the console the
+// program was started from. Many workstations may log to one file: each line says whose it is.
 #include "app/commandline/SalidaDeConsola.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <windows.h>
 
-// One event as its log lines in UTF-8: the stamp "yyyy-mm-dd hh:mm:ss", a blank and the text. A text of
-// several lines keeps them, each under the same stamp, the later ones indented by two blanks; whatever
-// else a reader might take for a line's end is shown by its code (zt::OneLine), so that every line of
-// the log starts with a stamp. Alias names and values are quoted on one line by the callers.
-std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEvento);
+// One event as its log lines in UTF-8: the stamp "yyyy-mm-dd hh:mm:ss [EQUIPO]" (EQUIPO the
+// workstation's name), a blank and the text. A text of several lines keeps them, each under the same
+// stamp, the later ones indented by two blanks; whatever else a reader might take for a line's end is
+// shown by its code (zt::OneLine), so that every line of the log starts with a stamp. Alias names and
+// values are quoted on one line by the callers.
+std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEquipo, std::wstring_view pEvento);
 
 class TRegistro {
 public:
-    TRegistro() = default;
+    // pEquipo: the workstation's name, which every line carries.
+    explicit TRegistro(std::wstring pEquipo) : equipo_(std::move(pEquipo)) {}
     ~TRegistro();
     TRegistro(const TRegistro&) = delete;
     TRegistro& operator=(const TRegistro&) = delete;
@@ -29,6 +33,7 @@ public:
     void Escribir(std::wstring_view pEvento);
 
 private:
+    const std::wstring equipo_;
     HANDLE archivo_ = INVALID_HANDLE_VALUE;
     TSalidaDeConsola consola_;
 };

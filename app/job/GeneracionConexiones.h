@@ -45,7 +45,8 @@ protected:
 };
 
 // What a run does once every section is built: write the file, or only make the save's checks (a dry
-// run: nothing is created, changed or removed, not even what killed runs left).
+// run: nothing lasting is created, changed or removed, not even what killed runs left; the save's
+// temporary file is made and removed again, so that a folder that refuses new files is found).
 enum class TGuardado { Escribir, SoloComprobar };
 
 // Writes kArchivoConexiones, or checks that it could be written. The file is replaced only by a complete run:

@@ -114,7 +114,7 @@ void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines)
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer) {
     const std::string bytes = EncodeLines(lines, GetACP());
     RemoveLeftoverTemporaryFiles(path);
-    const std::wstring backup = path + L".bak";
+    const std::wstring backup = BackupPath(path);
     const bool replacing = CheckSaveable(path, backup);
 
     TemporaryFile temporary(path);
@@ -127,8 +127,15 @@ void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines,
         TakeTargetName(temporary, path);
 }
 
+std::wstring BackupPath(const std::wstring& path) {
+    return path + L".bak";
+}
+
 void CheckSaveLines(const std::wstring& path) {
-    CheckSaveable(path, path + L".bak");
+    CheckSaveable(path, BackupPath(path));
+    // The file that the save writes first, made and removed again: a folder that refuses new files
+    // refuses the save.
+    const TemporaryFile probe(path);
 }
 
 } // namespace zt

@@ -24,9 +24,13 @@ std::string EncodeLines(const std::vector<std::wstring>& lines, unsigned codePag
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines);
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer);
 
+// Where SaveLines keeps the file that it replaces: "<path>.bak".
+std::wstring BackupPath(const std::wstring& path);
+
 // The checks that SaveLines makes before it writes, alone, for a run that writes nothing: the folder
-// exists, and the target and (when there is a target) its backup could be replaced. Raises the
-// EFCreateError that SaveLines would raise for them; creates, changes and removes nothing.
+// exists, the target and (when there is a target) its backup could be replaced, and the folder takes
+// the temporary file that the save writes first (made empty and removed again at once). Raises the
+// EFCreateError that SaveLines would raise for them; leaves nothing changed behind it.
 void CheckSaveLines(const std::wstring& path);
 
 } // namespace zt

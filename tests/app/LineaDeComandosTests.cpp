@@ -136,7 +136,7 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
          L"S",
          {},
          L"C:\\run.log",
-         L"/servidor, /basedatos, /registro y /resumen solo se usan con /importar o /comprobar",
+         L"/servidor, /basedatos, /registro, /resumen y /unavez solo se usan con /importar o /comprobar",
          L"C:\\r.csv"},
     };
     for (const Caso& c : casos) {
@@ -152,6 +152,72 @@ TEST(LineaDeComandos, SwitchesMakeTheirRunOrSayWhyTheLineIsBad) {
         EXPECT_EQ(leida.error, c.error);
         EXPECT_EQ(leida.resumen, c.resumen);
     }
+}
+
+TEST(LineaDeComandos, UnaVezGoesWithEitherJobOnly) {
+    struct CasoUnaVez {
+        std::vector<std::wstring> argumentos;
+        TModo modo;
+        bool unaVez;
+        std::wstring error;
+    };
+    const CasoUnaVez casos[] = {
+        {{L"/importar", L"/unavez"}, TModo::Importar, true, L""},
+        {{L"-UNAVEZ", L"/Comprobar"}, TModo::Comprobar, true, L""},
+        {{L"/importar"}, TModo::Importar, false, L""},
+        {{L"/unavez"},
+         TModo::Incorrecta,
+         true,
+         L"/servidor, /basedatos, /registro, /resumen y /unavez solo se usan con /importar o /comprobar"},
+        {{L"/importar", L"/unavez", L"-UnaVez"},
+         TModo::Incorrecta,
+         true,
+         L"modificador repetido: \"/unavez\""},
+        {{L"/importar", L"/unavez=si"}, TModo::Incorrecta, false, L"\"/unavez\" no lleva valor"},
+    };
+    for (const CasoUnaVez& c : casos) {
+        SCOPED_TRACE(testing::PrintToString(c.argumentos));
+        const TLineaDeComandos leida = AnalizarLineaDeComandos(c.argumentos);
+        EXPECT_EQ(leida.modo, c.modo);
+        EXPECT_EQ(leida.unaVez, c.unaVez);
+        EXPECT_EQ(leida.error, c.error);
+    }
+}
+
+TEST(LineaDeComandos, ALogOrSummaryNamingTheFileItsBackupOrTheOtherIsDroppedAndTheLineBad) {
+    const std::wstring archivo = L"\"/registro\" no puede ser el archivo de conexiones "
+                                 L"\"C:\\zentor\\version\\Conexiones.ini\"";
+    const std::wstring copia = L"\"/resumen\" no puede ser la copia del archivo de conexiones "
+                               L"\"C:\\zentor\\version\\Conexiones.ini.bak\"";
+    const std::wstring mismo = L"/registro y /resumen no pueden ser el mismo archivo";
+    struct CasoAjeno {
+        std::vector<std::wstring> argumentos;
+        std::wstring error;
+    };
+    const CasoAjeno casos[] = {
+        {{L"/comprobar", L"/registro=C:\\zentor\\version\\Conexiones.ini"}, archivo},
+        {{L"/importar", L"/registro=c:\\ZENTOR\\Version\\conexiones.INI"}, archivo},
+        {{L"/importar", L"/registro=C:/zentor/otra/../version/./Conexiones.ini. "}, archivo},
+        {{L"/importar", L"/resumen=C:\\zentor\\version\\Conexiones.ini.bak"}, copia},
+        {{L"/importar", L"/resumen=C:\\Zentor\\VERSION\\CONEXIONES.INI.BAK"}, copia},
+        {{L"/importar", L"/registro=migracion.log", L"/resumen=.\\MIGRACION.LOG"}, mismo},
+        {{L"/importar", L"/registro=C:\\r\\x", L"/resumen=C:\\r\\y\\..\\X"}, mismo},
+        // Said whatever else is wrong, since it is why nothing is logged.
+        {{L"/rapido", L"/registro=C:\\zentor\\version\\Conexiones.ini", L"/resumen=C:\\r.csv"}, archivo},
+    };
+    for (const CasoAjeno& c : casos) {
+        SCOPED_TRACE(testing::PrintToString(c.argumentos));
+        const TLineaDeComandos leida = AnalizarLineaDeComandos(c.argumentos);
+        EXPECT_EQ(leida.modo, TModo::Incorrecta);
+        EXPECT_EQ(leida.error, c.error);
+        EXPECT_FALSE(leida.registro.has_value()) << "a log that nothing may be written to";
+        EXPECT_FALSE(leida.resumen.has_value()) << "a summary that nothing may be written to";
+    }
+    // Beside them, in the same folder, is fine.
+    const TLineaDeComandos vecinos =
+        AnalizarLineaDeComandos({L"/importar", L"/registro=C:\\zentor\\version\\Conexiones.log",
+                                 L"/resumen=C:\\zentor\\version\\Conexiones.ini.csv"});
+    EXPECT_EQ(vecinos.modo, TModo::Importar) << testing::PrintToString(vecinos.error);
 }
 
 TEST(LineaDeComandos, ServerAndDatabaseTurnTheOverrideOnAsTheWindowWould) {
@@ -193,17 +259,17 @@ TEST(Registro, AnEventIsStampedAndKeepsItsLinesInUtf8) {
     hora.wHour = 9;
     hora.wMinute = 5;
     hora.wSecond = 1;
-    EXPECT_EQ(LineasDeRegistro(hora, L"Motor detectado: ninguno"),
-              "2026-03-07 09:05:01 Motor detectado: ninguno\r\n");
-    EXPECT_EQ(LineasDeRegistro(hora, L"Error: uno\r\ndos\nA\u00F1o\rcuatro"),
-              "2026-03-07 09:05:01 Error: uno\r\n"
-              "2026-03-07 09:05:01   dos\r\n"
-              "2026-03-07 09:05:01   A\xC3\xB1o\r\n"
-              "2026-03-07 09:05:01   cuatro\r\n");
-    EXPECT_EQ(LineasDeRegistro(hora, L""), "2026-03-07 09:05:01 \r\n");
+    EXPECT_EQ(LineasDeRegistro(hora, L"PC-07", L"Motor detectado: ninguno"),
+              "2026-03-07 09:05:01 [PC-07] Motor detectado: ninguno\r\n");
+    EXPECT_EQ(LineasDeRegistro(hora, L"EQUIPO\u00D1", L"Error: uno\r\ndos\nA\u00F1o\rcuatro"),
+              "2026-03-07 09:05:01 [EQUIPO\xC3\x91] Error: uno\r\n"
+              "2026-03-07 09:05:01 [EQUIPO\xC3\x91]   dos\r\n"
+              "2026-03-07 09:05:01 [EQUIPO\xC3\x91]   A\xC3\xB1o\r\n"
+              "2026-03-07 09:05:01 [EQUIPO\xC3\x91]   cuatro\r\n");
+    EXPECT_EQ(LineasDeRegistro(hora, L"PC", L""), "2026-03-07 09:05:01 [PC] \r\n");
     // What other readers take for a line's end starts no line without a stamp.
-    EXPECT_EQ(LineasDeRegistro(hora, L"Error: a\u2028z\vz\x85z\x1Cz\tz"),
-              "2026-03-07 09:05:01 Error: a<U+2028>z<U+000B>z<U+0085>z<U+001C>z\tz\r\n");
+    EXPECT_EQ(LineasDeRegistro(hora, L"PC", L"Error: a\u2028z\vz\x85z\x1Cz\tz"),
+              "2026-03-07 09:05:01 [PC] Error: a<U+2028>z<U+000B>z<U+0085>z<U+001C>z\tz\r\n");
 }
 
 } // namespace

@@ -47,10 +47,10 @@ void ExpectCrLfLines(const std::string& text) {
     EXPECT_TRUE(text.ends_with("\r\n")) << "the last line has no CR LF";
 }
 
-TEST(UnpackedArchive, HoldsExactlyTheProgramTheErrorModuleTheGuideAndTheirChecksums) {
+TEST(UnpackedArchive, HoldsExactlyTheProgramItsCompanionTheErrorModuleTheGuideAndTheirChecksums) {
     const fs::path folder = UnpackedFolder();
-    EXPECT_EQ(Entries(folder),
-              (std::set<std::wstring>{L"LEAME.txt", L"SHA256SUMS", L"ZtError.dll", L"ZtGnImcon.exe"}));
+    EXPECT_EQ(Entries(folder), (std::set<std::wstring>{L"LEAME.txt", L"SHA256SUMS", L"ZtError.dll",
+                                                       L"ZtGnImcon.com", L"ZtGnImcon.exe"}));
     const std::string guide = test::ReadBytes(folder / L"LEAME.txt");
     EXPECT_EQ(guide.rfind("\xEF\xBB\xBF", 0), 0u) << "the guide starts with a UTF-8 byte-order mark";
     EXPECT_NE(guide.find("C:\\zentor\\version\\Conexiones.ini\r\n"), std::string::npos) << "CR LF line ends";
@@ -110,6 +110,38 @@ TEST(UnpackedArchive, WithTheEngineInstalledElsewhereDoesTheWholeJob) {
         "the shell's open of the file", std::chrono::seconds(30));
     EXPECT_EQ(app.Close(), 0u);
     SetEnvironmentVariableW(test::kOpenLogVariable, nullptr);
+
+    // The console companion runs the unpacked program with its arguments and hands back its lines and code.
+    struct Case {
+        std::wstring arguments;
+        DWORD exitCode;
+        std::string last; // the log's last line but one, after its stamp
+    };
+    const Case cases[] = {
+        {L"/comprobar", 0,
+         "Comprobaci\xC3\xB3n correcta: el Archivo de Conexiones se puede generar en la ruta: "
+         "C:\\zentor\\version\\Conexiones.ini"},
+        {L"/importar \"/servidor=SRV NUEVO\"", 4,
+         "Error: Debe ingresar un nombre de Base de Datos v\xC3\xA1lido."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(test::ToUtf8(c.arguments));
+        const fs::path outputFile = logs.Path() / L"salida.txt";
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        const HANDLE output =
+            CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(output, INVALID_HANDLE_VALUE);
+        Process companion =
+            Process::LaunchHeld((folder / L"ZtGnImcon.com").wstring(), folder.wstring(), c.arguments, output);
+        CloseHandle(output);
+        companion.Resume();
+        EXPECT_EQ(companion.WaitForExit(std::chrono::seconds(60)), c.exitCode);
+        const std::string shown = test::ReadBytes(outputFile);
+        EXPECT_NE(shown.find("; argumentos: " + test::ToUtf8(c.arguments) + "\r\n"), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find("] " + c.last + "\r\n"), std::string::npos) << shown;
+    }
 }
 
 } // namespace

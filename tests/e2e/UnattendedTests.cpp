@@ -117,17 +117,30 @@ Outcome RunWithArguments(
     return outcome;
 }
 
-// The texts of a log's events, each line's stamp checked and taken off.
+// This workstation's name, as every line of its log carries it.
+std::string ThisComputer() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    GetComputerNameW(name, &length);
+    return test::ToUtf8(std::wstring_view(name, length));
+}
+
+// The texts of a log's events, each line's stamp (date, time and this workstation's name) checked and
+// taken off.
 std::vector<std::string> Events(const std::string& log) {
-    static const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
+    static const std::regex date(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
+    std::string computer = "[";
+    computer.append(ThisComputer()).append("] ");
     std::vector<std::string> events;
     std::size_t start = log.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (start < log.size()) {
         const std::size_t end = log.find("\r\n", start);
         EXPECT_NE(end, std::string::npos) << "a log line without CR LF";
         const std::string line = log.substr(start, end - start);
-        EXPECT_TRUE(std::regex_search(line, stamp)) << "no date and time: " << line;
-        const std::string text = line.size() >= 20 ? line.substr(20) : line;
+        EXPECT_TRUE(std::regex_search(line, date)) << "no date and time: " << line;
+        EXPECT_EQ(line.compare(20, computer.size(), computer), 0) << "not the workstation's line: " << line;
+        const std::size_t stamp = 20 + computer.size();
+        const std::string text = line.size() >= stamp ? line.substr(stamp) : line;
         // A message of several lines keeps them, the later ones indented under the same stamp.
         if (text.rfind("  ", 0) == 0 && !events.empty())
             events.back() += "\r\n" + text.substr(2);
@@ -811,19 +824,59 @@ TEST_F(UnattendedTest, ASummaryLetGoWithinTheWaitTakesTheLine) {
     ExpectOneRun(summary, {"comprobar", "SQL Server", "3", 0, Utf8(kOutputFile.wstring())});
 }
 
-TEST_F(UnattendedTest, AnEngineThatCrashesEndsTheRunWithoutSuccess) {
-    test::WriteBytes(kOutputFile, kOldFile);
-    Workstation station(Alias("Zentor7", "MSSQL", {}), {.engineFolder = L"engine-crashing"});
-    const fs::path log = station.Folder() / L"run.log";
-    const Outcome outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring());
-    EXPECT_GE(outcome.exitCode, 0xC0000000u) << "the system's code for the crash, never 0";
-    const std::vector<std::string> events = Events(test::ReadBytes(log));
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().rfind("Inicio: ", 0), 0u)
-        << "the log ends where the run stopped: " << events.back();
-    EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
-    EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
-    EXPECT_TRUE(station.Reports().empty());
+TEST_F(UnattendedTest, ACrashEndsTheRunWithItsOwnCodeAfterItsLogAndSummaryLines) {
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        std::wstring engineFolder;
+        std::string lastStep; // the log's last event before the crash
+        std::string fault;    // what the message says of the access
+    };
+    const Case cases[] = {
+        {"the engine faults as it starts", Alias("Zentor7", "MSSQL", {}), L"engine-crashing",
+         "Inicio: ", "escritura en 0x00000000"},
+        {"the engine faults reading an alias's parameters",
+         Alias("NOMINA", "MSSQL", {"SERVER NAME=S"}) + Alias("CAE_CONTABLE", "MSSQL", {}) +
+             Alias("Zentor7", "MSSQL", {}),
+         L"engine-faulting", "Generando Alias: CAE_CONTABLE", "escritura en 0x00000010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyOutputFolder();
+        test::WriteBytes(kOutputFile, kOldFile);
+        test::WriteBytes(kBackupFile, "[ANTERIOR]\r\n");
+        const auto before = OutputSnapshot();
+        Workstation station(c.catalogue, {.engineFolder = c.engineFolder});
+        const fs::path log = station.Folder() / L"run.log";
+        const fs::path summary = station.Folder() / L"resumen.csv";
+        const Outcome outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring() +
+                                                              L" /resumen=" + summary.wstring());
+        EXPECT_EQ(outcome.exitCode, 8u) << outcome.output;
+        const std::vector<std::string> events = Events(test::ReadBytes(log));
+        ASSERT_GE(events.size(), 3u) << outcome.output;
+        EXPECT_EQ(events[events.size() - 3].rfind(c.lastStep, 0), 0u) << events[events.size() - 3];
+        const std::string error = events[events.size() - 2];
+        const std::string module = Utf8((station.Folder() / L"IDAPI32.DLL").wstring());
+        EXPECT_TRUE(std::regex_match(error, std::regex("Error: Excepci\xC3\xB3n 0xC0000005 \\(acceso no "
+                                                       "v\xC3\xA1lido a la memoria: " +
+                                                       c.fault +
+                                                       "\\) en la direcci\xC3\xB3n 0x[0-9A-F]{8}, en el "
+                                                       "m\xC3\xB3"
+                                                       "dulo .+ \\(\\+0x[0-9A-F]{8}\\): la "
+                                                       "ejecuci\xC3\xB3n se interrumpi\xC3\xB3")))
+            << error;
+        EXPECT_NE(error.find("m\xC3\xB3"
+                             "dulo " +
+                             module + " (+0x"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(events.back(), "Fin: c\xC3\xB3"
+                                 "digo de salida 8");
+        ExpectOneRun(summary, {"importar", "", "0", 8, error.substr(7)});
+        EXPECT_EQ(OutputSnapshot(), before) << "the file or its backup changed";
+        EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
+        EXPECT_TRUE(station.Reports().empty());
+    }
 }
 
 TEST_F(UnattendedTest, AParameterFetchErrorIsLoggedAsTheWindowReportsIt) {
@@ -934,7 +987,7 @@ TEST_F(UnattendedTest, BadCommandLinesRunNothing) {
         {L"/importar /basedatos=A -BASEDATOS=B", "modificador repetido: \"/basedatos\""},
         {L"/comprobar -Importar", "/importar y /comprobar no se usan juntos"},
         {L"/servidor=S",
-         "/servidor, /basedatos, /registro y /resumen solo se usan con /importar o /comprobar"},
+         "/servidor, /basedatos, /registro, /resumen y /unavez solo se usan con /importar o /comprobar"},
     };
     test::WriteBytes(kOutputFile, kOldFile);
     for (const Case& c : cases) {
@@ -1000,7 +1053,7 @@ TEST_F(UnattendedTest, UsageIsShownInAMessageBoxThatAPersonAnswers) {
         EXPECT_EQ(box->title, L"Importar Conexiones BDE a Alvenor");
         EXPECT_EQ(
             box->text.rfind(L"Uso: ZtGnImcon [/importar | /comprobar] [/servidor=NOMBRE] [/basedatos=NOMBRE] "
-                            L"[/registro=ARCHIVO] [/resumen=ARCHIVO]\r\n",
+                            L"[/registro=ARCHIVO] [/resumen=ARCHIVO] [/unavez]\r\n",
                             0),
             0u)
             << Utf8(box->text);
@@ -1090,6 +1143,193 @@ TEST_F(UnattendedTest, StartedFromAConsoleItWritesTheLogThere) {
     EXPECT_EQ(events[7], "Archivo de Conexiones generado en la ruta: C:\\zentor\\version\\Conexiones.ini");
     EXPECT_EQ(events[8], "Fin: c\xC3\xB3"
                          "digo de salida 0");
+}
+
+} // namespace
+} // namespace zt::e2e
+
+namespace zt::e2e {
+namespace {
+
+const std::string kUnaVez = "Conexiones.ini ya existe: no se reemplaza (/unavez)";
+
+TEST_F(UnattendedTest, UnaVezLeavesAnExistingFileAloneWithoutStartingTheEngine) {
+    for (const std::wstring mode : {L"importar", L"comprobar"}) {
+        SCOPED_TRACE(Utf8(mode));
+        EmptyOutputFolder();
+        test::WriteBytes(kOutputFile, "[NOMINA]\r\nUser_Name=ana\r\nPassword=completada a mano\r\n");
+        test::WriteBytes(kBackupFile, "[ANTERIOR]\r\n");
+        // What a killed import left: a run that writes would clear it.
+        test::WriteBytes(kOutputFolder / L"~Conexiones.ini.0123.89ABCDEF.tmp", "x");
+        const auto before = OutputSnapshot();
+        // An engine whose start crashes: a run that started it would not end with 0.
+        Workstation station(Alias("Zentor7", "MSSQL", {}), {.engineFolder = L"engine-crashing"});
+        const fs::path log = station.Folder() / L"run.log";
+        const fs::path summary = station.Folder() / L"resumen.csv";
+        const Outcome outcome =
+            RunWithArguments(station, L"/" + mode + L" /unavez /registro=" + log.wstring() + L" /resumen=" +
+                                          summary.wstring());
+        EXPECT_EQ(outcome.exitCode, 0u) << outcome.output;
+        const std::vector<std::string> events = Events(test::ReadBytes(log));
+        ASSERT_EQ(events.size(), 3u) << outcome.output;
+        EXPECT_EQ(events[1], kUnaVez);
+        EXPECT_EQ(events[2], "Fin: c\xC3\xB3"
+                             "digo de salida 0");
+        ExpectOneRun(summary, {Utf8(mode), "", "0", 0, kUnaVez});
+        EXPECT_EQ(OutputSnapshot(), before) << "a file of the folder was created, changed or removed";
+        EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
+        EXPECT_TRUE(station.Reports().empty());
+    }
+}
+
+// The events of a run after its first (which quotes the arguments), and the file it left.
+std::pair<std::vector<std::string>, std::string> RunFromAnEmptyFolder(const Workstation& station,
+                                                                      const std::wstring& arguments) {
+    EmptyOutputFolder();
+    const fs::path log = station.Folder() / L"run.log";
+    DeleteFileW(log.c_str());
+    const Outcome outcome = RunWithArguments(station, arguments + L" /registro=" + log.wstring());
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.output;
+    std::vector<std::string> events = Events(test::ReadBytes(log));
+    if (!events.empty())
+        events.erase(events.begin());
+    return {events, ReadLog(kOutputFile)};
+}
+
+TEST_F(UnattendedTest, UnaVezWithoutAFileRunsAsWithoutIt) {
+    Workstation station(kCatalogue);
+    for (const std::wstring mode : {L"/importar", L"/comprobar"}) {
+        SCOPED_TRACE(Utf8(mode));
+        const auto once = RunFromAnEmptyFolder(station, mode + L" /unavez");
+        const auto always = RunFromAnEmptyFolder(station, mode);
+        EXPECT_EQ(once, always);
+        EXPECT_EQ(once.second.empty(), mode == L"/comprobar") << once.second;
+        EXPECT_FALSE(Contains(once.first, kUnaVez));
+    }
+}
+
+// Run by refusing-folder.sh, which mounts an empty, read-only folder as C:\zentor\version: a folder
+// that refuses new files. Elsewhere the folder takes them, and the test says it was skipped.
+TEST_F(UnattendedTest, AFolderThatRefusesNewFilesEndsTheDryRunAsTheImportWith5) {
+    const fs::path probe = kOutputFolder / L"sonda.tmp";
+    const HANDLE created = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const DWORD refusal = GetLastError();
+    if (created != INVALID_HANDLE_VALUE) {
+        CloseHandle(created);
+        GTEST_SKIP() << "C:\\zentor\\version takes new files here: refusing-folder.sh runs this test";
+    }
+    ASSERT_TRUE(fs::is_directory(kOutputFolder));
+    ASSERT_TRUE(OutputEntries().empty());
+    Workstation station(kCatalogue);
+    for (const std::wstring mode : {L"/comprobar", L"/importar"}) {
+        SCOPED_TRACE(Utf8(mode));
+        const fs::path log = station.Folder() / (mode.substr(1) + L".log");
+        const Outcome outcome = RunWithArguments(station, mode + L" /registro=" + log.wstring());
+        EXPECT_EQ(outcome.exitCode, 5u) << outcome.output;
+        const std::vector<std::string> events = Events(test::ReadBytes(log));
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events[events.size() - 2],
+                  "Error: Cannot create file \"C:\\zentor\\version\\Conexiones.ini\". " +
+                      Utf8(SysErrorMessage(refusal)));
+        EXPECT_TRUE(OutputEntries().empty());
+    }
+}
+
+TEST_F(UnattendedTest, ALogOrSummaryNamingTheFileItsBackupOrTheOtherIsRefusedAndNothingWritten) {
+    Workstation station(Alias("Zentor7", "MSSQL", {"SERVER NAME=S"}));
+    const fs::path shared = station.Folder() / L"migracion.txt";
+    struct Case {
+        std::wstring arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {L"/comprobar /registro=C:\\zentor\\version\\Conexiones.ini",
+         "\"/registro\" no puede ser el archivo de conexiones \"C:\\zentor\\version\\Conexiones.ini\""},
+        {L"/importar /resumen=c:\\ZENTOR\\version\\CONEXIONES.INI.BAK",
+         "\"/resumen\" no puede ser la copia del archivo de conexiones "
+         "\"C:\\zentor\\version\\Conexiones.ini.bak\""},
+        {L"/importar /registro=" + shared.wstring() + L" /resumen=" + shared.wstring(),
+         "/registro y /resumen no pueden ser el mismo archivo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.arguments));
+        EmptyOutputFolder();
+        test::WriteBytes(kOutputFile, kOldFile);
+        test::WriteBytes(kBackupFile, "[ANTERIOR]\r\n");
+        const auto before = OutputSnapshot();
+        const Outcome outcome = RunWithArguments(station, c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2u) << outcome.output;
+        EXPECT_NE(outcome.output.find("L\xC3\xADnea de comandos incorrecta: " + c.reason + "."),
+                  std::string::npos)
+            << outcome.output;
+        EXPECT_EQ(OutputSnapshot(), before) << "a file of the folder was written";
+        EXPECT_FALSE(fs::exists(shared));
+    }
+}
+
+// cmd reading its commands as a person types them at its prompt (from a file here), its output sent
+// to a file: what the prompt shows, in the order shown.
+std::string TypedAtAPrompt(const fs::path& folder, const std::string& commands) {
+    const fs::path typed = folder / L"tecleado.txt";
+    const fs::path shown = folder / L"pantalla.txt";
+    test::WriteBytes(typed, commands + "exit\r\n");
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE input =
+        CreateFileW(typed.c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable, OPEN_EXISTING, 0, nullptr);
+    const HANDLE output = CreateFileW(shown.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      &inheritable, CREATE_ALWAYS, 0, nullptr);
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+    std::wstring commandLine = L"\"" + cmd + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION info{};
+    const bool started = CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &info);
+    CloseHandle(input);
+    CloseHandle(output);
+    if (!started)
+        throw std::runtime_error("cmd.exe did not start (error " + std::to_string(GetLastError()) + ")");
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    Process prompt = Process::Attach(info.dwProcessId);
+    prompt.WaitForExit(test::Scaled(kRunBound) * 2);
+    return test::ReadBytes(shown);
+}
+
+TEST_F(UnattendedTest, TypedAtAPromptTheCompanionWaitsShowsItsLinesAndLeavesTheCodeInErrorlevel) {
+    test::WriteBytes(kOutputFile, kOldFile);
+    // No Zentor7: refused with 4. Then a run that passes: the level is set again, to 0.
+    Workstation refused(Alias("NOMINA", "MSSQL", {}));
+    Workstation passes(Alias("Zentor7", "MSSQL", {"SERVER NAME=S"}));
+    std::string commands;
+    for (const Workstation* station : {&refused, &passes}) {
+        fs::copy_file(test::ExecutableFolder() / L"ZtGnImcon.com", station->Folder() / L"ZtGnImcon.com");
+        commands += "cd /d " + Utf8(station->Folder().wstring()) +
+                    "\r\nZtGnImcon /comprobar \"/servidor=A B\" "
+                    "/basedatos=D\r\necho siguiente: %ERRORLEVEL%\r\n";
+    }
+    const std::string shown = TypedAtAPrompt(refused.Folder(), commands);
+    std::size_t at = 0;
+    for (const std::string expected : {"; argumentos: /comprobar \"/servidor=A B\" /basedatos=D",
+                                       "Fin: c\xC3\xB3"
+                                       "digo de salida 4",
+                                       "siguiente: 4", "Nuevos par\xC3\xA1metros: servidor \"A B\"",
+                                       "Fin: c\xC3\xB3"
+                                       "digo de salida 0",
+                                       "siguiente: 0"}) {
+        const std::size_t found = shown.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << expected << "\" missing, or out of its order:\n"
+                                            << shown;
+        at = found + expected.size();
+    }
+    EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the built programs as files: that every program and library of the build (tests,
-doubles and tools included) is built for the machine given, the subsystem of the executable, that
+doubles and tools included) is built for the machine given, the subsystems of the executable (GUI)
+and of its console companion ZtGnImcon.com (console), that
 the shipped files import system DLLs only and declare what administrators' tools look for
 (terminal-server aware, ASLR, DEP), the exact export tables of the error module and of both engines
 of the tests, the stand-in and the published-interface double (the engine's ten published entry
@@ -51,9 +52,13 @@ SYSTEM_DLLS = {
 }
 MACHINES = {"i386": 0x14C, "amd64": 0x8664}
 GUI_SUBSYSTEM = 2
+CONSOLE_SUBSYSTEM = 3
+SUBSYSTEM_NAMES = {GUI_SUBSYSTEM: "a GUI program", CONSOLE_SUBSYSTEM: "a console program"}
+# The subsystem of each shipped program.
+SHIPPED_SUBSYSTEMS = {"ZtGnImcon.exe": GUI_SUBSYSTEM, "ZtGnImcon.com": CONSOLE_SUBSYSTEM}
 # The header flags (DllCharacteristics) that the shipped programs declare.
 SHIPPED_FLAGS = {"terminal-server aware": 0x8000, "ASLR (dynamic base)": 0x0040, "DEP (NX compatible)": 0x0100}
-ARCHIVE_PROGRAMS = ("ZtError.dll", "ZtGnImcon.exe")
+ARCHIVE_PROGRAMS = ("ZtError.dll", "ZtGnImcon.com", "ZtGnImcon.exe")
 ARCHIVE_FILES = sorted(("LEAME.txt", "SHA256SUMS") + ARCHIVE_PROGRAMS)
 SIGNED_SUFFIX = "-firmado.zip"
 SUMS_LINE = re.compile(r"^([0-9a-f]{64})  (\S+)\r$")  # every line ends in CR LF
@@ -133,17 +138,18 @@ def is_signed(pe):
     return security.VirtualAddress != 0 and security.Size != 0
 
 
-def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=None, shipped=False, signed=None):
-    """The failures found in one file. shipped: a file of the release, with its header flags; signed:
-    whether it must carry a signature (None: either)."""
+def check(path, machine, exported=None, subsystem=None, stack_bytes=None, objdump=None, shipped=False,
+          signed=None):
+    """The failures found in one file. subsystem: the one it must have (None: any); shipped: a file of
+    the release, with its header flags; signed: whether it must carry a signature (None: either)."""
     if not path.is_file():
         return [f"{path}: missing"]
     failures = []
     pe = pefile.PE(str(path), fast_load=True)
     if pe.FILE_HEADER.Machine != MACHINES[machine]:
         failures.append(f"{path.name}: machine 0x{pe.FILE_HEADER.Machine:04X}, not {machine}")
-    if gui and pe.OPTIONAL_HEADER.Subsystem != GUI_SUBSYSTEM:
-        failures.append(f"{path.name}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, not a GUI program")
+    if subsystem is not None and pe.OPTIONAL_HEADER.Subsystem != subsystem:
+        failures.append(f"{path.name}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, not {SUBSYSTEM_NAMES[subsystem]}")
     foreign = sorted(imports(pe) - SYSTEM_DLLS)
     if foreign:
         failures.append(f"{path.name}: imports more than system DLLs: {', '.join(foreign)}")
@@ -163,7 +169,7 @@ def check(path, machine, exported=None, gui=False, stack_bytes=None, objdump=Non
 def check_machine(bin_dir, machine):
     """Every program and library built (tests, doubles, probes, tools) is for machine."""
     failures = []
-    for path in sorted(p for p in bin_dir.rglob("*") if p.suffix.lower() in (".exe", ".dll") and p.is_file()):
+    for path in sorted(p for p in bin_dir.rglob("*") if p.suffix.lower() in (".exe", ".com", ".dll") and p.is_file()):
         found = pefile.PE(str(path), fast_load=True).FILE_HEADER.Machine
         if found != MACHINES[machine]:
             failures.append(f"{path.relative_to(bin_dir)}: machine 0x{found:04X}, not {machine}")
@@ -209,8 +215,8 @@ def check_archive(archive):
                 path = Path(unpacked) / name
                 path.write_bytes(contents[name])
                 exported = ERROR_MODULE_EXPORTS if name == "ZtError.dll" else None
-                failures += check(path, "i386", exported=exported, gui=name == "ZtGnImcon.exe", shipped=True,
-                                  signed=signed)
+                failures += check(path, "i386", exported=exported, subsystem=SHIPPED_SUBSYSTEMS.get(name),
+                                  shipped=True, signed=signed)
     return failures
 
 
@@ -232,7 +238,8 @@ def main():
     objdump = sys.argv[3] if len(sys.argv) == 4 else None
     engine = {"exported": ENGINE_EXPORTS, "stack_bytes": ENGINE_STACK_BYTES, "objdump": objdump}
     files = [
-        check(bin_dir / "ZtGnImcon.exe", machine, gui=True, shipped=True),
+        check(bin_dir / "ZtGnImcon.exe", machine, subsystem=GUI_SUBSYSTEM, shipped=True),
+        check(bin_dir / "ZtGnImcon.com", machine, subsystem=CONSOLE_SUBSYSTEM, shipped=True),
         check(bin_dir / "ZtError.dll", machine, exported=ERROR_MODULE_EXPORTS,
               stack_bytes=ERROR_MODULE_STACK_BYTES, objdump=objdump, shipped=True),
         check(bin_dir / "engine" / "IDAPI32.DLL", machine, **engine),

@@ -30,7 +30,7 @@ for which in first second; do
     ln -s "${clone[$which]}" "$work/$which"
     if [ "$which" = first ]; then
         (cd "${clone[$which]}" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR \
-            bash -c 'source scripts/lib.sh && zt_build ZtGnImcon zt_error_display') >"$work/built-first.log" 2>&1 ||
+            bash -c 'source scripts/lib.sh && zt_build ZtGnImcon ZtGnImcon_com zt_error_display') >"$work/built-first.log" 2>&1 ||
             { tail -n 30 "$work/built-first.log" && echo "FAILED: the build of the first clone" && exit 1; }
     fi
     echo "packaging $commit in ${clone[$which]}"
@@ -45,7 +45,7 @@ for which in first second; do
     archives+=("${found[0]}")
 done
 cmp "${archives[0]}" "${archives[1]}" || fail "the two archives differ"
-for file in ZtGnImcon.exe ZtGnImcon.exe.debug ZtError.dll ZtError.dll.debug; do
+for file in ZtGnImcon.exe ZtGnImcon.exe.debug ZtGnImcon.com ZtGnImcon.com.debug ZtError.dll ZtError.dll.debug; do
     cmp "$work/first/build-i686/bin/$file" "$work/second/build-i686/bin/$file" || fail "$file differs"
 done
 for which in first second; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the signed ZtGnImcon.exe of an unpacked archive under Wine, unattended, on a prepared
-# workstation: the stand-in engine and its catalogue in the current folder, where the program looks
+# Runs the signed ZtGnImcon.exe of an unpacked archive under Wine, unattended, through its signed
+# console companion ZtGnImcon.com (as a prompt starts it), on a prepared workstation: the stand-in engine and its catalogue in the current folder, where the program looks
 # for the engine first. It must do its whole job: exit code 0 and Conexiones.ini as expected.
 # Runs where Wine is (tests/release/signed.sh starts it there).
 #
@@ -30,7 +30,7 @@ mkdir -p "$output"
 rm -f "$output/Conexiones.ini" "$output/Conexiones.ini.bak"
 
 status=0
-(cd "$station" && wine "$unpacked/ZtGnImcon.exe" /importar "/registro=Z:${station//\//\\}\\registro.log") \
+(cd "$station" && wine "$unpacked/ZtGnImcon.com" /importar "/registro=Z:${station//\//\\}\\registro.log") \
     </dev/null >"$station/output.txt" 2>&1 || status=$?
 failed=0
 if [ "$status" -ne 0 ]; then
@@ -45,7 +45,7 @@ if [ "$failed" -ne 0 ]; then
     cat "$station/registro.log" 2>/dev/null || true
     [ ! -f "$output/Conexiones.ini" ] || cat -A "$output/Conexiones.ini"
 else
-    echo "the signed ZtGnImcon.exe ran under $(wine --version 2>/dev/null) and wrote Conexiones.ini:"
+    echo "the signed ZtGnImcon.com and ZtGnImcon.exe ran under $(wine --version 2>/dev/null) and wrote Conexiones.ini:"
     cat "$station/registro.log" | tr -d '\r'
 fi
 rm -f "$output/Conexiones.ini" "$output/Conexiones.ini.bak"

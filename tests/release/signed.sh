@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Signing with an organisation's own certificate, on the clones that reproducible.sh packaged: a
 # throwaway code-signing certificate made here signs the second clone's release (scripts/package
-# --sign); both programs verify against that certificate, and with their signatures removed they are
+# --sign); every program verifies against that certificate, and with their signatures removed they are
 # byte for byte the first clone's unsigned programs. Signatures that cannot be made or do not verify
 # stop the packaging with a message and leave no signed archive. Needs no network.
 #
@@ -89,7 +89,7 @@ mkdir firmado sin-firmar
 (cd firmado && unzip -q "$signed")
 (cd sin-firmar && unzip -q "${unsigned[0]}")
 cmp firmado/LEAME.txt sin-firmar/LEAME.txt || fail "the guide differs"
-for program in ZtGnImcon.exe ZtError.dll; do
+for program in ZtGnImcon.exe ZtGnImcon.com ZtError.dll; do
     osslsigncode verify -CAfile firma.pem -in "firmado/$program" >"verify-$program.log" 2>&1 ||
         { cat "verify-$program.log" && fail "$program: the signature does not verify against the certificate"; }
     grep -q "Message digest algorithm *: SHA256" "verify-$program.log" || fail "$program: not signed with SHA-256"
