@@ -160,8 +160,11 @@ zt_kernel_runs_32bit() {
     local probe=$ZT_CACHE/int80-probe
     if [ ! -x "$probe" ]; then
         mkdir -p "$ZT_CACHE"
+        # Built with the clang of the set-up: a fresh machine may have no gcc. A probe that cannot be
+        # built says nothing of the kernel, so the set-up stops rather than guess.
         printf '%s\n' 'int main(void) { long r; __asm__ volatile("int $0x80" : "=a"(r) : "a"(20L)); return r > 0 ? 0 : 1; }' |
-            gcc -x c -o "$probe.new" - && mv "$probe.new" "$probe"
+            clang -x c -o "$probe.new" - && mv "$probe.new" "$probe" ||
+            { echo "set-up: the kernel probe could not be built with clang" >&2 && exit 1; }
     fi
     timeout 10 "$probe" >/dev/null 2>&1
 }
