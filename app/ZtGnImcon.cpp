@@ -2,6 +2,7 @@
 // run the event loop; with arguments, the unattended run (or the usage) instead.
 #include "app/commandline/ImportacionDesatendida.h"
 #include "app/window/UGnImcon.h"
+#include "runtime/ProcessHardening.h"
 #include "ui/Application.h"
 
 #include <memory>
@@ -26,6 +27,7 @@ std::vector<std::wstring> ArgumentosDelPrograma() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    zt::HardenProcess();
     const std::vector<std::wstring> argumentos = ArgumentosDelPrograma();
     if (!argumentos.empty())
         return EjecutarConArgumentos(argumentos);

@@ -21,6 +21,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# CTest runs inside the Wine root (scripts/lib.sh), where /usr/bin/wine is Wine 10; through a runner
+# CTest runs inside the Wine root (scripts/setup.sh), where /usr/bin/wine is Wine 10; through a runner
 # that makes again only a run whose Wine process itself died at exit (see the script).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/run-under-wine.sh)

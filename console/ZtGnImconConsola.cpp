@@ -4,6 +4,7 @@
 // and ends with its exit code: the prompt waits, and %ERRORLEVEL% and $LASTEXITCODE are the run's.
 #include "runtime/Exceptions.h"
 #include "runtime/ExecutableFileName.h"
+#include "runtime/ProcessHardening.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +81,7 @@ BOOL WINAPI EsperarAlPrograma(DWORD) {
 } // namespace
 
 int wmain() {
+    zt::HardenProcess();
     // Ctrl+C reaches the executable too, which decides; this program still waits for its end and code.
     // (A handler of its own, not the flag that ignores Ctrl+C: the executable would inherit the flag.)
     SetConsoleCtrlHandler(&EsperarAlPrograma, TRUE);

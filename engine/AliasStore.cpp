@@ -112,7 +112,14 @@ std::optional<BranchPath> ParseBranchPath(std::string_view path) {
 
 const StoredAlias* AliasStore::Find(std::string_view oemName) const {
     const auto found = indexByUpperName_.find(UpperAscii(oemName));
-    return found == indexByUpperName_.end() ? nullptr : &aliases_[found->second];
+    if (found == indexByUpperName_.end())
+        return nullptr;
+#ifdef ZT_ENGINE_EXACT_NAMES
+    // A test build: a name spelt otherwise than the store spells it names nothing.
+    if (aliases_[found->second].name != oemName)
+        return nullptr;
+#endif
+    return &aliases_[found->second];
 }
 
 StoredAlias& AliasStore::AliasNamed(const std::string& oemName) {

@@ -119,15 +119,17 @@ void TFrmInfoP50::Inicializar(int pCantidadDeRegistros, bool pResetAll) {
 void TFrmInfoP50::MensajeDelProceso(std::wstring Value) {
     if (FContinuarProceso)
         LMensajeDelProceso.SetText(std::move(Value));
+    zt::ui::Application::ShowDrawing();
 }
 
 void TFrmInfoP50::UltimoError(std::wstring Value) {
     if (Value.empty()) {
         LUltimoError.SetText(L"");
-        return;
+    } else {
+        LUltimoError.SetText(LNombreItemActual.Text() + L": " + Value);
+        SetNumeroDeErroresProducidos(Siguiente(FNumeroDeErroresProducidos));
     }
-    LUltimoError.SetText(LNombreItemActual.Text() + L": " + Value);
-    SetNumeroDeErroresProducidos(Siguiente(FNumeroDeErroresProducidos));
+    zt::ui::Application::ShowDrawing();
 }
 
 void TFrmInfoP50::Finalizar() {
@@ -136,6 +138,7 @@ void TFrmInfoP50::Finalizar() {
     BSalir.SetEnabled(true);
     BDetenerProceso.SetEnabled(false);
     GBarraDeAvance.SetForeColor(kAzul);
+    zt::ui::Application::ShowDrawing();
 }
 
 void TFrmInfoP50::NombreItemActual(std::wstring Value) {
@@ -166,6 +169,7 @@ void TFrmInfoP50::ItemActualTerminado() {
     MostrarTiempoTranscurrido();
     GBarraDeAvance.AddProgress(1);
     PasoDeColor();
+    zt::ui::Application::ShowDrawing();
 }
 
 void TFrmInfoP50::EmpleadoActualTerminado() {
@@ -177,6 +181,7 @@ void TFrmInfoP50::EmpleadoActualTerminado(int pInRegActu) {
     MostrarTiempoTranscurrido();
     GBarraDeAvance.SetProgress(pInRegActu);
     PasoDeColor();
+    zt::ui::Application::ShowDrawing();
 }
 
 void TFrmInfoP50::BDetenerProcesoClick(zt::ui::Control& /*Sender*/) {

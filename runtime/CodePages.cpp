@@ -30,6 +30,40 @@ std::wstring FromCodePage(std::string_view bytes, unsigned codePage) {
     return out;
 }
 
+namespace {
+
+bool Carries(std::wstring_view text, unsigned codePage) {
+    const int length = static_cast<int>(text.size());
+    // UTF-8 carries every character; it takes no default character and no best-fit flag.
+    if (codePage == CP_UTF8)
+        return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length, nullptr, 0, nullptr,
+                                   nullptr) > 0;
+    const int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
+                                         nullptr, nullptr);
+    if (size <= 0)
+        return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    BOOL usedDefault = FALSE;
+    return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), size,
+                               nullptr, &usedDefault) == size &&
+           !usedDefault;
+}
+
+} // namespace
+
+std::wstring_view FirstCharacterOutside(std::wstring_view text, unsigned codePage) {
+    if (text.empty() || Carries(text, codePage))
+        return {};
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
+        const std::wstring_view character = text.substr(i, pair ? 2 : 1);
+        if (!Carries(character, codePage))
+            return character;
+        i += character.size();
+    }
+    return {}; // every character alone is carried (a code page whose bytes combine otherwise: none known)
+}
+
 std::string ToAnsi(std::wstring_view text) {
     return ToCodePage(text, CP_ACP);
 }

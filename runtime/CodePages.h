@@ -19,4 +19,10 @@ std::string ConvertOemToAnsi(std::string_view bytes);
 std::string ToCodePage(std::wstring_view text, unsigned codePage);
 std::wstring FromCodePage(std::string_view bytes, unsigned codePage);
 
+// The first character of the text that the code page cannot carry as itself: one that would become its
+// best-fit character or the default character (WC_NO_BEST_FIT_CHARS, the default character's use asked
+// for), or a lone surrogate. One UTF-16 unit, or a surrogate pair; empty when the code page carries the
+// whole text, which then converts into it and back unchanged.
+std::wstring_view FirstCharacterOutside(std::wstring_view text, unsigned codePage);
+
 } // namespace zt

@@ -1,4 +1,4 @@
-# The emulated machine, for kernels that run no 32-bit code (sourced by lib.sh when needed).
+# The emulated machine, for kernels that run no 32-bit code (sourced by scripts/setup.sh when needed).
 #
 # qemu-system-x86_64 under software emulation (no KVM: such a kernel is itself a guest) boots
 # Debian unstable's own kernel, whose IA-32 emulation is on, with a disk image of the Wine root as

@@ -2,7 +2,6 @@
 
 #include "runtime/CodePages.h"
 #include "runtime/OutOfMemory.h"
-#include "ui/Form.h"
 #include "ui/LastResortReport.h"
 
 #include <new>
@@ -13,6 +12,18 @@ namespace zt::ui {
 namespace {
 
 Application* g_instance = nullptr;
+
+// Marks a top-level window whose keyboard navigation the loop does.
+constexpr const wchar_t* kKeyboardNavigationProperty = L"ZtKeyboardNavigation";
+
+bool IsDialogMessageFor(MSG& msg) {
+    if (msg.hwnd == nullptr)
+        return false;
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    if (root == nullptr || GetPropW(root, kKeyboardNavigationProperty) == nullptr)
+        return false;
+    return IsDialogMessageW(root, &msg) != FALSE;
+}
 
 } // namespace
 
@@ -30,6 +41,13 @@ Application::~Application() {
 
 Application& Application::Instance() {
     return *g_instance;
+}
+
+void Application::SetKeyboardNavigation(HWND topLevel, bool on) {
+    if (on)
+        SetPropW(topLevel, kKeyboardNavigationProperty, reinterpret_cast<HANDLE>(1));
+    else
+        RemovePropW(topLevel, kKeyboardNavigationProperty);
 }
 
 void Application::Run() {
@@ -53,6 +71,11 @@ void Application::ProcessMessages() {
     RethrowPending();
 }
 
+void Application::ShowDrawing() {
+    // A wait for no message that returns at once.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, 0);
+}
+
 void Application::Terminate() {
     if (!terminated_)
         PostQuitMessage(0);
@@ -73,7 +96,7 @@ bool Application::HandleMessage(bool wait) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return false;
     }
-    if (!Form::IsDialogMessageFor(msg)) {
+    if (!IsDialogMessageFor(msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -127,7 +150,7 @@ void Application::DefaultReport(const Exception& error) const {
     std::wstring text = error.Message();
     if (!text.empty() && text.back() != L'.')
         text += L'.';
-    HWND owner = mainForm_ != nullptr && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr;
+    HWND owner = mainForm_ != nullptr ? mainForm_->WindowIfCreated() : nullptr;
     MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }
 

@@ -6,10 +6,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <windows.h>
 
 namespace zt::ui {
 
-class Form;
+// What the application asks of its main window, which it knows only through this: to be shown, and
+// its native window (nullptr while it has none), which owns the application's own reports.
+class MainWindow {
+public:
+    virtual void Show() = 0;
+    virtual HWND WindowIfCreated() = 0;
+
+protected:
+    ~MainWindow() = default;
+};
 
 class Application {
 public:
@@ -41,12 +51,20 @@ public:
             mainForm_ = reference.get();
         return *reference;
     }
-    Form* MainForm() const { return mainForm_; }
+    MainWindow* MainForm() const { return mainForm_; }
+
+    // Keyboard navigation (Tab, accelerators) inside a top-level window: while it is on, the loop
+    // hands every message meant for that window or its controls to IsDialogMessageW first.
+    static void SetKeyboardNavigation(HWND topLevel, bool on);
 
     // Shows the main window and dispatches events until it closes.
     void Run();
     // Handles every pending message, then returns.
     void ProcessMessages();
+    // Hands what this thread has drawn to the display now, handling no message. Windows shows what a
+    // window draws as it draws it; Wine hands a thread's drawing to the display when the thread next
+    // waits for messages, which a program busy between two steps of its work may not do for long.
+    static void ShowDrawing();
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -78,7 +96,7 @@ private:
     std::wstring title_;
     bool mainFormOnTaskBar_ = false;
     ExceptionHandler onException_;
-    Form* mainForm_ = nullptr;
+    MainWindow* mainForm_ = nullptr;
     bool terminated_ = false;
     std::exception_ptr pending_;
     bool comInitialised_ = false;

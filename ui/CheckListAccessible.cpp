@@ -1,12 +1,23 @@
 #include "ui/CheckListAccessible.h"
 
-#include "ui/Application.h"
-#include "ui/CheckListBox.h"
+#include "runtime/ModuleHandle.h"
+#include "ui/CheckListItems.h"
 
 #include <string>
 
 namespace zt::ui {
 namespace {
+
+// oleacc.dll, from the system's folder by its full path, loaded when an accessibility tool first asks
+// and kept for the rest of the process: the objects that it makes, and the references that it hands to
+// the tools, may outlive any list. Null when it cannot be loaded.
+HMODULE Oleacc() {
+    static const HMODULE module = LoadSystemModule(L"oleacc.dll").release();
+    return module;
+}
+
+using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 
 constexpr long kSelf = -1;
 constexpr long kNoItem = -2;
@@ -21,19 +32,13 @@ void SetLong(VARIANT* out, long value) {
     out->lVal = value;
 }
 
-std::wstring Trimmed(const std::wstring& text) {
-    const std::size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
-}
-
 } // namespace
 
-CheckListAccessible* CheckListAccessible::Create(CheckListBox& list) {
+CheckListAccessible* CheckListAccessible::Create(CheckListItems& list) {
     IAccessible* system = nullptr;
-    if (FAILED(CreateStdAccessibleObject(list.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&system))))
+    const auto createStd = EntryPoint<CreateStdAccessibleObjectFn>(Oleacc(), "CreateStdAccessibleObject");
+    if (createStd == nullptr || FAILED(createStd(list.ListWindow(), OBJID_CLIENT, __uuidof(IAccessible),
+                                                 reinterpret_cast<void**>(&system))))
         system = nullptr;
     auto* created = new CheckListAccessible(list, system); // owned through its reference count
     if (system != nullptr)
@@ -41,7 +46,7 @@ CheckListAccessible* CheckListAccessible::Create(CheckListBox& list) {
     return created;
 }
 
-CheckListAccessible::CheckListAccessible(CheckListBox& list, IAccessible* system)
+CheckListAccessible::CheckListAccessible(CheckListItems& list, IAccessible* system)
     : list_(&list), system_(system) {
     if (system_ != nullptr)
         system_->AddRef();
@@ -50,6 +55,13 @@ CheckListAccessible::CheckListAccessible(CheckListBox& list, IAccessible* system
 CheckListAccessible::~CheckListAccessible() {
     if (system_ != nullptr)
         system_->Release();
+}
+
+LRESULT CheckListAccessible::Reference(WPARAM flags) {
+    const auto lresultFromObject = EntryPoint<LresultFromObjectFn>(Oleacc(), "LresultFromObject");
+    return lresultFromObject != nullptr
+               ? lresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(this))
+               : 0;
 }
 
 void CheckListAccessible::Detach() {
@@ -105,7 +117,7 @@ HRESULT CheckListAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VAR
 }
 
 HWND CheckListAccessible::Window() const {
-    return list_ != nullptr && list_->HandleAllocated() ? list_->Handle() : nullptr;
+    return list_ != nullptr ? list_->ListWindow() : nullptr;
 }
 
 long CheckListAccessible::ItemOf(const VARIANT& child) const {
@@ -204,8 +216,7 @@ HRESULT CheckListAccessible::get_accName(VARIANT child, BSTR* name) {
     if (item >= 0)
         return ToBstr(list_->Item(static_cast<std::size_t>(item)), name);
     // The list itself is named by the caption of the group it sits in.
-    const Control* parent = list_->Parent();
-    const std::wstring caption = parent != nullptr ? Trimmed(parent->Text()) : std::wstring();
+    const std::wstring caption = list_->GroupCaption();
     return caption.empty() ? S_FALSE : ToBstr(caption, name);
 }
 
@@ -442,10 +453,7 @@ HRESULT CheckListAccessible::accDoDefaultAction(VARIANT child) {
     if (!IsWindowEnabled(Window()))
         return E_FAIL;
     // What a click on the item does, errors going where a click's errors go.
-    CheckListBox& list = *list_;
-    const bool done =
-        Application::Instance().Guard(&list, [&] { list.ClickCheck(static_cast<std::size_t>(item)); });
-    return done ? S_OK : E_FAIL;
+    return list_->ClickCheckFromTool(static_cast<std::size_t>(item)) ? S_OK : E_FAIL;
 }
 
 HRESULT CheckListAccessible::put_accName(VARIANT, BSTR) {

@@ -7,17 +7,21 @@
 
 namespace zt::ui {
 
-class CheckListBox;
+class CheckListItems;
 
 class CheckListAccessible final : public IAccessible {
 public:
     // A new object with one reference, which the caller owns.
-    static CheckListAccessible* Create(CheckListBox& list);
+    static CheckListAccessible* Create(CheckListItems& list);
     CheckListAccessible(const CheckListAccessible&) = delete;
     CheckListAccessible& operator=(const CheckListAccessible&) = delete;
 
     // The list is going away: from now on every call fails as disconnected.
     void Detach();
+
+    // The answer to WM_GETOBJECT that hands this object to the asking tool (LresultFromObject); 0, the
+    // window's default answer, when the system's accessibility library cannot be loaded.
+    LRESULT Reference(WPARAM flags);
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
@@ -57,7 +61,7 @@ public:
 
 private:
     // `system` is the system's client object of the list's window; may be null.
-    CheckListAccessible(CheckListBox& list, IAccessible* system);
+    CheckListAccessible(CheckListItems& list, IAccessible* system);
     ~CheckListAccessible();
 
     // The item a child id names: kSelf for the list itself, 0.. for its items, kNoItem for none.
@@ -74,7 +78,7 @@ private:
     bool GetItemScreenRect(long item, RECT& rect) const;
 
     LONG references_ = 1;
-    CheckListBox* list_;
+    CheckListItems* list_;
     IAccessible* system_;
 };
 

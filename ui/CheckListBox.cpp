@@ -1,11 +1,22 @@
 #include "ui/CheckListBox.h"
 
+#include "ui/Application.h"
 #include "ui/CheckListAccessible.h"
 #include "ui/Layout.h"
 
 #include <windowsx.h>
 
 namespace zt::ui {
+namespace {
+
+std::wstring Trimmed(const std::wstring& text) {
+    const std::size_t first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+} // namespace
 
 CheckListBox::CheckListBox() = default;
 
@@ -108,10 +119,22 @@ void CheckListBox::ClickCheck(std::size_t index) {
     ToggleByUser(index);
 }
 
+HWND CheckListBox::ListWindow() {
+    return HandleAllocated() ? Handle() : nullptr;
+}
+
+std::wstring CheckListBox::GroupCaption() const {
+    return Parent() != nullptr ? Trimmed(Parent()->Text()) : std::wstring();
+}
+
+bool CheckListBox::ClickCheckFromTool(std::size_t index) {
+    return Application::Instance().Guard(this, [&] { ClickCheck(index); });
+}
+
 LRESULT CheckListBox::AccessibleObject(WPARAM flags) {
     if (!accessible_)
         accessible_.reset(CheckListAccessible::Create(*this));
-    return LresultFromObject(__uuidof(IAccessible), flags, accessible_.get());
+    return accessible_->Reference(flags);
 }
 
 LRESULT CheckListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/CheckListItems.h"
 #include "ui/Control.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ class CheckListAccessible;
 // kept in the order they are added, in columns filled top to bottom; each tick mark is readable
 // from outside through the list's item data (1 ticked, 0 not), and accessibility tools read the
 // items as check buttons through an accessible object of the list's own.
-class CheckListBox : public Control {
+class CheckListBox : public Control, public CheckListItems {
 public:
     CheckListBox();
     ~CheckListBox() override;
@@ -22,9 +23,9 @@ public:
     const wchar_t* Kind() const override { return L"check-list box"; }
     void Configure(const LayoutRow& row) override;
 
-    std::size_t Count() const { return items_.size(); }
-    const std::wstring& Item(std::size_t index) const { return items_[index].text; }
-    bool Checked(std::size_t index) const { return items_[index].checked; }
+    std::size_t Count() const override { return items_.size(); }
+    const std::wstring& Item(std::size_t index) const override { return items_[index].text; }
+    bool Checked(std::size_t index) const override { return items_[index].checked; }
     void SetChecked(std::size_t index, bool checked);
     // Appends an item, not ticked; returns its index.
     std::size_t Add(std::wstring text);
@@ -35,6 +36,10 @@ public:
     void ClickCheck(std::size_t index);
     // Fires when the user ticks or unticks an item (mouse, space bar, an accessibility tool).
     std::function<void(Control& sender)> OnClickCheck;
+
+    HWND ListWindow() override;
+    std::wstring GroupCaption() const override;
+    bool ClickCheckFromTool(std::size_t index) override;
 
 protected:
     CreateParams GetCreateParams() const override;

@@ -2,7 +2,6 @@
 
 #include "runtime/Exceptions.h"
 #include "ui/Application.h"
-#include "ui/Form.h"
 
 #include <algorithm>
 
@@ -34,19 +33,12 @@ void Control::SetParent(Control* parent) {
     }
 }
 
-Form* Control::OwnerForm() {
-    Control* c = this;
-    while (c->parent_ != nullptr)
-        c = c->parent_;
-    return dynamic_cast<Form*>(c);
-}
-
 const Scaler& Control::Scale() const {
     const Control* c = this;
     while (c->parent_ != nullptr)
         c = c->parent_;
-    const auto* form = dynamic_cast<const Form*>(c);
-    return form != nullptr ? form->GetScaler() : kDefaultScaler;
+    const Scaler* scale = c->OwnScale();
+    return scale != nullptr ? *scale : kDefaultScaler;
 }
 
 void Control::SetBounds(const Bounds& bounds) {
@@ -353,8 +345,8 @@ void Control::CreateNativeWindow() {
             style |= WS_VISIBLE;
         if (tabOrder_ >= 0)
             style |= WS_TABSTOP;
-    } else if (Form* form = dynamic_cast<Form*>(this); form != nullptr) {
-        parentWindow = form->OwnerWindow();
+    } else {
+        parentWindow = OwnerWindow();
     }
     if (!enabled_)
         style |= WS_DISABLED;

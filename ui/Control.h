@@ -15,7 +15,6 @@
 
 namespace zt::ui {
 
-class Form;
 struct LayoutRow;
 
 class Control {
@@ -31,7 +30,6 @@ public:
     void SetParent(Control* parent);
     Control* Parent() const { return parent_; }
     const std::vector<Control*>& Children() const { return children_; }
-    Form* OwnerForm();
 
     // Bounds in device pixels, relative to the parent's client area.
     void SetBounds(const Bounds& bounds);
@@ -109,7 +107,12 @@ protected:
     void Click();
 
     virtual bool IsContainer() const { return false; }
+    // The scale of the controls that a top-level control holds; the default scale when it has none.
     const Scaler& Scale() const;
+    // What a top-level control (a form) brings: the scale of its controls, and the window that owns
+    // its own.
+    virtual const Scaler* OwnScale() const { return nullptr; }
+    virtual HWND OwnerWindow() { return nullptr; }
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

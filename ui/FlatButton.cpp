@@ -89,8 +89,8 @@ bool FlatButton::DrawItem(DRAWITEMSTRUCT& item) {
 void FlatButton::DrawGlyph(HDC dc, int left, int top, bool disabled) const {
     const MemoryDc source(CreateCompatibleDC(dc));
     const Selection selected(source.get(), glyph_.get());
-    TransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, source.get(), disabled ? kGlyphSize : 0, 0,
-                   kGlyphSize, kGlyphSize, transparent_);
+    GdiTransparentBlt(dc, left, top, kGlyphSize, kGlyphSize, source.get(), disabled ? kGlyphSize : 0, 0,
+                      kGlyphSize, kGlyphSize, transparent_);
 }
 
 void FlatButton::DrawCaption(HDC dc, RECT rect, UINT format, bool disabled) const {

@@ -98,6 +98,15 @@ void Form::Close() {
         SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
+HWND Form::WindowIfCreated() {
+    return HandleAllocated() ? Handle() : nullptr;
+}
+
+void Form::HandleCreated() {
+    Control::HandleCreated();
+    Application::SetKeyboardNavigation(Handle(), true);
+}
+
 bool Form::Showing() const {
     return Visible() && HandleAllocated();
 }
@@ -129,6 +138,9 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 Application::Instance().Terminate();
         }
         return 0;
+    case WM_DESTROY:
+        Application::SetKeyboardNavigation(Handle(), false);
+        return Control::WndProc(message, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
@@ -144,15 +156,6 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return Control::WndProc(message, wParam, lParam);
     }
-}
-
-bool Form::IsDialogMessageFor(MSG& msg) {
-    if (msg.hwnd == nullptr)
-        return false;
-    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-    if (dynamic_cast<Form*>(FromHandle(root)) == nullptr)
-        return false;
-    return IsDialogMessageW(root, &msg) != FALSE;
 }
 
 } // namespace zt::ui

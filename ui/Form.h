@@ -1,5 +1,6 @@
 #pragma once
 // A top-level window built from a layout. Its creation handler runs once every control exists.
+#include "ui/Application.h"
 #include "ui/Control.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ struct FormStyle {
     bool hideOnClose = false; // closing only hides the window
 };
 
-class Form : public Control {
+class Form : public Control, public MainWindow {
 public:
     explicit Form(const FormStyle& style);
     ~Form() override;
@@ -29,9 +30,9 @@ public:
 
     // A form with an owner stays above it and has no taskbar button of its own.
     void SetOwner(Form* owner) { owner_ = owner; }
-    HWND OwnerWindow() { return owner_ != nullptr ? owner_->Handle() : nullptr; }
+    HWND OwnerWindow() override { return owner_ != nullptr ? owner_->Handle() : nullptr; }
 
-    void Show();
+    void Show() override;
     void Hide();
     void Close();
     bool Showing() const;
@@ -42,13 +43,14 @@ public:
 
     const Scaler& GetScaler() const { return scaler_; }
 
-    // Keyboard navigation (Tab, accelerators) for a message meant for one of our forms.
-    static bool IsDialogMessageFor(MSG& msg);
+    HWND WindowIfCreated() override;
 
 protected:
     CreateParams GetCreateParams() const override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool IsContainer() const override { return true; }
+    const Scaler* OwnScale() const override { return &scaler_; }
+    void HandleCreated() override;
     RECT AlignRect() override;
 
 private:

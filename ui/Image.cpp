@@ -28,7 +28,7 @@ void Image::SetPicture(std::span<const std::uint8_t> png) {
     GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || bits == nullptr)
         throw EOutOfResources(L"Out of system resources");
-    // AlphaBlend wants blue, green, red with each colour already multiplied by its alpha.
+    // GdiAlphaBlend wants blue, green, red with each colour already multiplied by its alpha.
     auto* out = static_cast<std::uint8_t*>(bits);
     const std::size_t pixels = std::size_t{decoded.width} * decoded.height;
     for (std::size_t i = 0; i < pixels; ++i) {
@@ -72,7 +72,7 @@ void Image::Paint(HDC dc) {
     const MemoryDc source(CreateCompatibleDC(dc));
     const Selection picture(source.get(), bitmap_.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, 0, 0, width_, height_, source.get(), 0, 0, width_, height_, blend);
+    GdiAlphaBlend(dc, 0, 0, width_, height_, source.get(), 0, 0, width_, height_, blend);
 }
 
 LRESULT Image::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/ModuleHandle.h"
 #include "versioninfo/FileDate.h"
 
 #include <windows.h>
@@ -35,24 +36,55 @@ constexpr StringEntry kStringEntries[] = {
     {L"\\SpecialBuild", &TEXEVersionData::SpecialBuild},
 };
 
-std::vector<std::byte> ReadVersionBlock(const std::wstring& fileName) {
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeW(fileName.c_str(), &handle);
-    if (size == 0)
-        RaiseLastOSError();
-    std::vector<std::byte> block(size);
-    if (!GetFileVersionInfoW(fileName.c_str(), 0, size, block.data()))
-        RaiseLastOSError();
-    return block;
-}
+// version.dll, which is not among the system's known libraries: loaded from the system's folder by its
+// full path for one read, never by its bare name, which would look beside the program first.
+class VersionLibrary {
+public:
+    VersionLibrary() : module_(LoadSystemModule(L"version.dll")) {
+        if (!module_)
+            RaiseLastOSError();
+        sizeOf_ = Bind<decltype(&GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
+        read_ = Bind<decltype(&GetFileVersionInfoW)>("GetFileVersionInfoW");
+        query_ = Bind<decltype(&VerQueryValueW)>("VerQueryValueW");
+    }
+
+    std::vector<std::byte> ReadBlock(const std::wstring& fileName) const {
+        DWORD handle = 0;
+        const DWORD size = sizeOf_(fileName.c_str(), &handle);
+        if (size == 0)
+            RaiseLastOSError();
+        std::vector<std::byte> block(size);
+        if (!read_(fileName.c_str(), 0, size, block.data()))
+            RaiseLastOSError();
+        return block;
+    }
+
+    bool Query(std::span<const std::byte> block, const wchar_t* path, void** value, UINT* length) const {
+        return query_(block.data(), path, value, length) != FALSE;
+    }
+
+private:
+    template <class FunctionPointer> FunctionPointer Bind(const char* name) const {
+        const auto bound = EntryPoint<FunctionPointer>(module_.get(), name);
+        if (bound == nullptr)
+            RaiseLastOSError();
+        return bound;
+    }
+
+    ModuleHandle module_;
+    decltype(&GetFileVersionInfoSizeW) sizeOf_ = nullptr;
+    decltype(&GetFileVersionInfoW) read_ = nullptr;
+    decltype(&VerQueryValueW) query_ = nullptr;
+};
 
 // The value found under path, limited to the block: the system hands out a pointer and a length
 // taken from the block's own headers, which a damaged block may get wrong.
-std::optional<std::span<const std::byte>> QueryValue(std::span<const std::byte> block, const wchar_t* path,
+std::optional<std::span<const std::byte>> QueryValue(const VersionLibrary& library,
+                                                     std::span<const std::byte> block, const wchar_t* path,
                                                      std::size_t unitSize) {
     void* value = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(block.data(), path, &value, &length))
+    if (!library.Query(block, path, &value, &length))
         return std::nullopt;
     const auto* first = static_cast<const std::byte*>(value);
     const std::byte* const end = block.data() + block.size();
@@ -65,8 +97,8 @@ std::optional<std::span<const std::byte>> QueryValue(std::span<const std::byte> 
 
 // "%.4x%.4x" of the first language and code page pair, upper case; none when the translation value
 // is too short to hold a pair.
-std::optional<std::wstring> StringTableKey(std::span<const std::byte> block) {
-    const auto translation = QueryValue(block, L"\\VarFileInfo\\Translation\\", 1);
+std::optional<std::wstring> StringTableKey(const VersionLibrary& library, std::span<const std::byte> block) {
+    const auto translation = QueryValue(library, block, L"\\VarFileInfo\\Translation\\", 1);
     if (!translation)
         RaiseLastOSError();
     if (translation->size() < 2 * sizeof(std::uint16_t))
@@ -97,11 +129,12 @@ void ReadEXEVersionData(const std::wstring& FileName, TEXEVersionData& Data) {
 }
 
 void ReadEXEVersionData(const std::wstring& FileName, TEXEVersionData& Data, const RegionalFormats& Formats) {
-    const std::vector<std::byte> block = ReadVersionBlock(FileName);
-    if (const auto key = StringTableKey(block)) {
+    const VersionLibrary library;
+    const std::vector<std::byte> block = library.ReadBlock(FileName);
+    if (const auto key = StringTableKey(library, block)) {
         const std::wstring table = L"\\StringFileInfo\\" + *key;
         for (const StringEntry& entry : kStringEntries) {
-            if (const auto value = QueryValue(block, (table + entry.Query).c_str(), sizeof(wchar_t)))
+            if (const auto value = QueryValue(library, block, (table + entry.Query).c_str(), sizeof(wchar_t)))
                 Data.*entry.Field = TextUpToNul(*value);
         }
     }

@@ -1,6 +1,7 @@
 #include "app/commandline/LineaDeComandos.h"
 
 #include "app/commandline/CodigosDeSalida.h"
+#include "app/job/CodificacionDelEquipo.h"
 #include "app/job/GeneracionConexiones.h"
 #include "platform/files/FilePaths.h"
 #include "platform/files/SaveLines.h"
@@ -76,6 +77,15 @@ std::wstring Analizar(const std::wstring& pArgumento, TLineaDeComandos& pLinea, 
     // The server and the database go into the connections file, whose lines they cannot break.
     if (&destino != &pLinea.registro && zt::HasLineBreak(zt::Trim(valor)))
         return Citado(forma) + L" contiene un salto de línea: " + Citado(valor);
+    // ... and whose code page has to carry them as they are, not as "?" or a look-alike letter.
+    if (&destino == &pLinea.servidor || &destino == &pLinea.baseDatos) {
+        const TCodificacionDelEquipo codificacion{};
+        if (const std::wstring_view ajeno = codificacion.PrimerCaracterAjeno(valor); !ajeno.empty())
+            return Citado(forma) + L" contiene " + CaracterNombrado(ajeno) +
+                   L", que la página de códigos del equipo (" +
+                   std::to_wstring(codificacion.PaginaDeCodigos()) + L") no puede representar: " +
+                   Citado(valor);
+    }
     destino = valor;
     return {};
 }

@@ -8,6 +8,7 @@
 std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion,
                                              TAvanceDeImportacion& pAvance,
                                              const TLecturaDeParametros& pLeerParametros,
+                                             const TCodificacion& pCodificacion,
                                              const std::wstring& pMensaje) {
     std::vector<std::wstring> lineas;
     zt::StringList parametros;
@@ -19,8 +20,9 @@ std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion
             continue;
         const std::wstring alias = pSeleccion.Nombre(i);
         pAvance.NombreItemActual(L"Generando Alias: " + alias);
-        // A name that cannot be written is not looked up in the catalogue either.
-        ExigirUnaLinea(alias, alias, TCampoDeSeccion::Nombre);
+        // A name that cannot be written, or that the engine would take for another, is not looked up in
+        // the catalogue either.
+        ExigirNombreEscribible(alias, &pCodificacion);
         // Read after the announcement: in the window, it has handled pending messages.
         const TAjustesDeSeccion ajustes = pSeleccion.Ajustes();
         if (!ajustes.nuevosParametros) {
@@ -32,7 +34,8 @@ std::vector<std::wstring> LineasDeConexiones(const TSeleccionDeAlias& pSeleccion
                                                              .nuevosParametros = ajustes.nuevosParametros,
                                                              .servidor = ajustes.servidor,
                                                              .baseDatos = ajustes.baseDatos,
-                                                             .parametros = parametros});
+                                                             .parametros = parametros,
+                                                             .codificacion = &pCodificacion});
         pAvance.SeccionGenerada(seccion);
         lineas.insert(lineas.end(), std::make_move_iterator(seccion.begin()),
                       std::make_move_iterator(seccion.end()));

@@ -2,6 +2,7 @@
 // The text of a run, apart from where it is saved: the generation loop over the listed aliases, with
 // the reading of an alias's parameters handed in, so that it also builds and runs without Win32.
 #include "app/job/GeneracionConexiones.h"
+#include "app/job/SaltosDeLinea.h"
 #include "runtime/StringList.h"
 
 #include <functional>
@@ -14,9 +15,10 @@ using TLecturaDeParametros = std::function<void(const std::wstring& pAlias, zt::
 // Initialises the progress with the number of listed aliases and shows pMensaje, announces each ticked
 // alias, hands on its section and finishes it, and returns the file's lines: one section per ticked alias, in
 // list order. Raises at the first alias that cannot be written: its parameters cannot be read, or a text
-// would not stay on one line (app/job/SaltosDeLinea.h); an alias whose name holds a line break is refused
-// before its parameters are read.
+// would not stay on one line or holds a character that pCodificacion's code page cannot carry
+// (app/job/SaltosDeLinea.h); an alias whose name is so refused, or would reach the engine under another
+// spelling, is refused before its parameters are read.
 std::vector<std::wstring>
 LineasDeConexiones(const TSeleccionDeAlias& pSeleccion, TAvanceDeImportacion& pAvance,
-                   const TLecturaDeParametros& pLeerParametros,
+                   const TLecturaDeParametros& pLeerParametros, const TCodificacion& pCodificacion,
                    const std::wstring& pMensaje = L"Escribiendo Archivo de Conexiones Alvenor");

@@ -3,44 +3,88 @@
 #include "runtime/Exceptions.h"
 #include "runtime/LineBreaks.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
 
-// The field as the message names it, and what the administrator does about it.
-struct TDescripcion {
-    std::wstring campo;
-    const wchar_t* remedio;
-};
-
 constexpr const wchar_t* kCorregirElAlias =
     L"Corrija el alias en la configuración del motor de base de datos.";
 
-TDescripcion Describir(TCampoDeSeccion campo, std::wstring_view parametro) {
+// The field as the message names it; for a value of the override, also how the remedy names it (null
+// for the alias's own texts, which are corrected in the engine's configuration).
+struct TCampoNombrado {
+    std::wstring campo;
+    const wchar_t* asignado = nullptr;
+};
+
+TCampoNombrado Nombrar(TCampoDeSeccion campo, std::wstring_view parametro) {
     const bool delAlias = !parametro.empty(); // otherwise the override's
     switch (campo) {
     case TCampoDeSeccion::Nombre:
-        return {L"su nombre", kCorregirElAlias};
+        return {L"su nombre"};
     case TCampoDeSeccion::Servidor:
         if (delAlias)
-            return {L"su servidor (" + std::wstring(parametro) + L")", kCorregirElAlias};
-        return {L"el servidor asignado", L"Escriba el servidor asignado en una sola línea."};
+            return {L"su servidor (" + std::wstring(parametro) + L")"};
+        return {L"el servidor asignado", L"el servidor asignado"};
     case TCampoDeSeccion::BaseDatos:
         if (delAlias)
-            return {L"su base de datos (" + std::wstring(parametro) + L")", kCorregirElAlias};
-        return {L"la base de datos asignada", L"Escriba la base de datos asignada en una sola línea."};
+            return {L"su base de datos (" + std::wstring(parametro) + L")"};
+        return {L"la base de datos asignada", L"la base de datos asignada"};
     }
-    return {L"un valor", kCorregirElAlias};
+    return {L"un valor"};
+}
+
+[[noreturn]] void Rechazar(std::wstring_view alias, const std::wstring& motivo) {
+    throw zt::Exception(L"El alias \"" + zt::OneLine(alias) + L"\" no se puede escribir en Conexiones.ini: " +
+                        motivo);
+}
+
+void Exigir(std::wstring_view texto, std::wstring_view alias, TCampoDeSeccion campo,
+            std::wstring_view parametro, const TCodificacion* codificacion) {
+    if (zt::HasLineBreak(texto)) {
+        const TCampoNombrado nombrado = Nombrar(campo, parametro);
+        Rechazar(alias, nombrado.campo + L" contiene un salto de línea. " +
+                            (nombrado.asignado
+                                 ? L"Escriba " + std::wstring(nombrado.asignado) + L" en una sola línea."
+                                 : std::wstring(kCorregirElAlias)));
+    }
+    if (codificacion == nullptr)
+        return;
+    if (const std::wstring_view ajeno = codificacion->PrimerCaracterAjeno(texto); !ajeno.empty()) {
+        const TCampoNombrado nombrado = Nombrar(campo, parametro);
+        const std::wstring pagina = std::to_wstring(codificacion->PaginaDeCodigos());
+        Rechazar(alias,
+                 nombrado.campo + L" contiene " + CaracterNombrado(ajeno) +
+                     L", que la página de códigos del equipo (" + pagina + L") no puede representar. " +
+                     (nombrado.asignado ? L"Escriba " + std::wstring(nombrado.asignado) +
+                                              L" solo con caracteres de la página de códigos " + pagina + L"."
+                                        : std::wstring(kCorregirElAlias)));
+    }
 }
 
 } // namespace
 
-void ExigirUnaLinea(std::wstring_view pTexto, std::wstring_view pAlias, TCampoDeSeccion pCampo,
-                    std::wstring_view pParametro) {
-    if (!zt::HasLineBreak(pTexto))
-        return;
-    const TDescripcion descripcion = Describir(pCampo, pParametro);
-    throw zt::Exception(L"El alias \"" + zt::OneLine(pAlias) +
-                        L"\" no se puede escribir en Conexiones.ini: " + descripcion.campo +
-                        L" contiene un salto de línea. " + descripcion.remedio);
+std::wstring CaracterNombrado(std::wstring_view pCaracter) {
+    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    std::uint32_t codigo = pCaracter.empty() ? 0 : pCaracter[0];
+    if (pCaracter.size() == 2) // a surrogate pair
+        codigo = 0x10000 + ((codigo - 0xD800) << 10) + (static_cast<std::uint32_t>(pCaracter[1]) - 0xDC00);
+    std::wstring hex;
+    for (int shift = codigo > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
+        hex += kHex[(codigo >> shift) & 0xF];
+    return L"«" + zt::OneLine(pCaracter) + L"» (U+" + hex + L")";
+}
+
+void ExigirValorEscribible(std::wstring_view pTexto, std::wstring_view pAlias, TCampoDeSeccion pCampo,
+                           std::wstring_view pParametro, const TCodificacion* pCodificacion) {
+    Exigir(pTexto, pAlias, pCampo, pParametro, pCodificacion);
+}
+
+void ExigirNombreEscribible(const std::wstring& pAlias, const TCodificacion* pCodificacion) {
+    Exigir(pAlias, pAlias, TCampoDeSeccion::Nombre, {}, pCodificacion);
+    if (pCodificacion != nullptr && !pCodificacion->NombreIntactoEnElMotor(pAlias))
+        Rechazar(pAlias, L"su nombre cambia al pasar a la página de códigos del motor de base de datos, que "
+                         L"leería los parámetros de otro alias. " +
+                             std::wstring(kCorregirElAlias));
 }

@@ -1,7 +1,6 @@
 #include "app/job/SeccionAlias.h"
 
 #include "app/job/Motores.h"
-#include "app/job/SaltosDeLinea.h"
 #include "runtime/Text.h"
 
 namespace {
@@ -20,20 +19,20 @@ const wchar_t* LineaDelDriver(int motor) {
 }
 
 // An edit's text under the override, the named alias parameter without it; trimmed either way, and
-// refused when a line break is left inside.
+// refused when a line break is left inside or the code page cannot carry it.
 std::wstring Valor(const TDatosDeSeccion& datos, TCampoDeSeccion campo, std::wstring_view edicion,
                    std::wstring_view parametro) {
     const std::wstring_view origen = datos.nuevosParametros ? std::wstring_view() : parametro;
     std::wstring valor =
         zt::Trim(datos.nuevosParametros ? std::wstring(edicion) : datos.parametros.Value(parametro));
-    ExigirUnaLinea(valor, datos.alias, campo, origen);
+    ExigirValorEscribible(valor, datos.alias, campo, origen, datos.codificacion);
     return valor;
 }
 
 } // namespace
 
 std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos) {
-    ExigirUnaLinea(pDatos.alias, pDatos.alias, TCampoDeSeccion::Nombre);
+    ExigirNombreEscribible(std::wstring(pDatos.alias), pDatos.codificacion);
     std::vector<std::wstring> lineas;
     lineas.push_back(L"[" + std::wstring(pDatos.alias) + L"]");
     if (const wchar_t* driver = LineaDelDriver(pDatos.motor))

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of one alias's section in the connections file, built from what they depend on alone:
 // no window and no engine stand behind it.
+#include "app/job/SaltosDeLinea.h"
 #include "runtime/StringList.h"
 
 #include <string>
@@ -15,10 +16,13 @@ struct TDatosDeSeccion {
     std::wstring_view servidor = {};  // the text of EdtServidor
     std::wstring_view baseDatos = {}; // the text of EdtBaseDatos
     const zt::StringList& parametros; // the alias's parameters; read only without the override
+    // What the file's code page and the engine carry; without it only line breaks are refused.
+    const TCodificacion* codificacion = nullptr;
 };
 
 // The header, the driver line that the engine selects, the server and database lines that the
 // engine and the override call for (values trimmed), the empty user name and password, and the
-// closing empty line. An alias name or a trimmed value that holds a line break raises instead
-// (app/job/SaltosDeLinea.h): every line written is one line of the file.
+// closing empty line. An alias name or a trimmed value that holds a line break, or a character that the
+// code page cannot carry, raises instead (app/job/SaltosDeLinea.h): every line written is one line of the
+// file, and says what the alias or the override says.
 std::vector<std::wstring> LineasDeSeccion(const TDatosDeSeccion& pDatos);

@@ -2,7 +2,6 @@
 
 #include "platform/catalogue/EngineSession.h"
 #include "platform/catalogue/EngineText.h"
-#include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Text.h"
@@ -52,6 +51,14 @@ void ReadBranch(const EngineSession& session, const std::string& path, StringLis
     });
 }
 
+// The alias's name as GetAliasParams hands it to the engine: cut to the engine's name size.
+std::string EngineAliasName(const std::wstring& alias) {
+    std::string name = ToEngineText(alias);
+    if (name.size() > kMaxNameBytes)
+        name.resize(kMaxNameBytes);
+    return name;
+}
+
 } // namespace
 
 void GetAliasNames(StringList& list) {
@@ -82,10 +89,7 @@ std::wstring GetAliasDriverName(const std::wstring& alias) {
 void GetAliasParams(const std::wstring& alias, StringList& list) {
     const ListUpdate update(list);
     list.Clear();
-    std::string ansi = ToAnsi(alias);
-    if (ansi.size() > kMaxNameBytes)
-        ansi.resize(kMaxNameBytes);
-    const std::string oemAlias = ConvertAnsiToOem(ansi);
+    const std::string oemAlias = EngineAliasName(alias);
 
     const std::lock_guard lock(EngineLock());
     const EngineSession& session = StartedEngineSession();
@@ -100,6 +104,10 @@ void GetAliasParams(const std::wstring& alias, StringList& list) {
     } else {
         ReadBranch(session, "\\DATABASES\\" + oemAlias + "\\DB OPEN", list);
     }
+}
+
+bool EngineNamesAliasAsListed(const std::wstring& alias) {
+    return FromEngineText(EngineAliasName(alias)) == alias;
 }
 
 } // namespace zt::platform

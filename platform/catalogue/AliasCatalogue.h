@@ -19,4 +19,10 @@ std::wstring GetAliasDriverName(const std::wstring& alias);
 // DB INFO entries without TYPE for a STANDARD alias, the DB OPEN entries for any other.
 void GetAliasParams(const std::wstring& alias, StringList& list);
 
+// Whether GetAliasParams asks the engine for this very alias: the name, as GetAliasParams hands it to the
+// engine (in the engine's code page, cut to its 31 bytes), comes back from there unchanged. A name that
+// does not would be asked for under another spelling: it would fail, or read the parameters of another
+// alias. Needs no engine.
+bool EngineNamesAliasAsListed(const std::wstring& alias);
+
 } // namespace zt::platform

@@ -12,9 +12,12 @@ constexpr const wchar_t* kLibraryName = L"IDAPI32.DLL";
 constexpr const wchar_t* kEngineKey = L"Software\\Borland\\Database Engine";
 constexpr DWORD kDllPathBufferBytes = 260;
 
+// Adds "no box for a file that cannot be opened" to the process's error mode and puts back the mode it
+// found. Added, never replaced: the rest of the mode (an unattended run's "no critical-error box, no
+// fault box") stays on while the engine is loaded and its start-up code runs.
 class ErrorModeScope {
 public:
-    ErrorModeScope() : previous_(SetErrorMode(SEM_NOOPENFILEERRORBOX)) {}
+    ErrorModeScope() : previous_(GetErrorMode()) { SetErrorMode(previous_ | SEM_NOOPENFILEERRORBOX); }
     ~ErrorModeScope() { SetErrorMode(previous_); }
     ErrorModeScope(const ErrorModeScope&) = delete;
     ErrorModeScope& operator=(const ErrorModeScope&) = delete;

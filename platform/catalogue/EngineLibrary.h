@@ -14,7 +14,8 @@ struct EngineLibraryLoad {
 };
 
 // The current directory, then the registry's DLLPATH, then the system's standard search; the
-// system's error dialogs for files that cannot be opened are off meanwhile.
+// system's error dialogs for files that cannot be opened are off meanwhile, added to the process's
+// error mode (whatever else it holds stays on) and taken off again after.
 EngineLibraryLoad LoadEngineLibrary();
 
 // The start failure status for a library that could not be loaded.

@@ -7,11 +7,11 @@
 namespace zt::platform {
 
 std::string ToEngineText(std::wstring_view text) {
-    return ConvertAnsiToOem(ToAnsi(text));
+    return ToOem(text);
 }
 
 std::wstring FromEngineText(std::string_view oemBytes) {
-    return FromAnsi(ConvertOemToAnsi(oemBytes));
+    return FromOem(oemBytes);
 }
 
 std::string_view FieldText(const char* field, std::size_t maxBytes) {

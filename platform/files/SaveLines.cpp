@@ -107,12 +107,16 @@ std::string EncodeLines(const std::vector<std::wstring>& lines, unsigned codePag
     return "\xEF\xBB\xBF" + ToCodePage(text, codePage);
 }
 
+unsigned SaveLinesCodePage() {
+    return GetACP();
+}
+
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines) {
     SaveLines(path, lines, SystemFileWriter());
 }
 
 void SaveLines(const std::wstring& path, const std::vector<std::wstring>& lines, const FileWriter& writer) {
-    const std::string bytes = EncodeLines(lines, GetACP());
+    const std::string bytes = EncodeLines(lines, SaveLinesCodePage());
     RemoveLeftoverTemporaryFiles(path);
     const std::wstring backup = BackupPath(path);
     const bool replacing = CheckSaveable(path, backup);

@@ -11,7 +11,10 @@ namespace zt {
 // UTF-8 byte-order mark leads when codePage is 65001.
 std::string EncodeLines(const std::vector<std::wstring>& lines, unsigned codePage);
 
-// Writes the lines in the code page of GetACP. The new text goes to a temporary file beside the target
+// The code page that SaveLines writes in: the system's ANSI code page (GetACP).
+unsigned SaveLinesCodePage();
+
+// Writes the lines in SaveLinesCodePage. The new text goes to a temporary file beside the target
 // and takes the target's place only once complete; an existing target becomes "<path>.bak" in the same
 // step (ReplaceFileW), replacing an older backup. A failure leaves the target, the backup and the folder
 // as they were, but for the temporary files of earlier saves that no process holds open: every save

@@ -1,10 +1,7 @@
 // The generator run in the test's own process, where the progress dialog can be watched to its end.
-#include "Workstation.h"
-#include "app/window/UGnImcon.h"
-#include "progress/UINFOP50.h"
+#include "WindowOnWorkstation.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/ModalCallWatch.h"
-#include "ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -56,28 +53,19 @@ private:
 };
 
 TEST(Importar, TheWorkedExamplesDialogEndsAtTwoOfThree) {
-    CreateDirectoryW(L"C:\\zentor", nullptr);
-    CreateDirectoryW(L"C:\\zentor\\version", nullptr);
-    const e2e::Workstation station(
+    WindowOnWorkstation station(
         e2e::Alias("NOMINA", "MSSQL", {"SERVER NAME=SRVDATOS", "DATABASE NAME=Nomina"}) +
         e2e::Alias("CONTABLE", "MSSQL", {"SERVER NAME=SRVCONTA", "DATABASE NAME=Conta"}) +
         e2e::Alias("Zentor7", "MSSQL", {"SERVER NAME=  SRVDATOS\\PRODUCCION ", "DATABASE NAME=GENTE"}));
-    // The engine is found in the current folder, where the workstation has it.
-    wchar_t previous[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(station.Folder().c_str()));
-
-    ui::Application application;
-    FrmGnImcon = std::make_unique<TFrmGnImcon>();
-    FrmGnImcon->CargarAliasBDE();
-    ASSERT_EQ(FrmGnImcon->ChkLBAlias.Count(), 3u);
-    FrmGnImcon->ChkLBAlias.SetChecked(1, false);
+    TFrmGnImcon& window = station.Window();
+    ASSERT_EQ(window.ChkLBAlias.Count(), 3u);
+    window.ChkLBAlias.SetChecked(1, false);
     {
         const LastCounterSeen seen;
         ASSERT_TRUE(seen.Hooked());
         zt::test::ModalCallWatch watch(GetCurrentThreadId(), std::chrono::seconds(60),
                                        "Importar to show its message box and return");
-        FrmGnImcon->Importar();
+        window.Importar();
         EXPECT_EQ(watch.Finish(), 1) << "message boxes answered";
         EXPECT_EQ(seen.DialogsDestroyed(), 1);
         EXPECT_EQ(seen.Counter(), L"2 de 3") << "the counter the dialog showed when it went";
@@ -86,8 +74,6 @@ TEST(Importar, TheWorkedExamplesDialogEndsAtTwoOfThree) {
               e2e::CrLf({"[NOMINA]", "DriverID=MSSQL", "Server=SRVDATOS", "DataBase=Nomina",
                          "User_Name=", "Password=", "", "[Zentor7]", "DriverID=MSSQL",
                          "Server=SRVDATOS\\PRODUCCION", "DataBase=GENTE", "User_Name=", "Password=", ""}));
-    FrmGnImcon.reset();
-    SetCurrentDirectoryW(previous);
 }
 
 } // namespace

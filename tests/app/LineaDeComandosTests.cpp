@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -270,6 +271,44 @@ TEST(Registro, AnEventIsStampedAndKeepsItsLinesInUtf8) {
     // What other readers take for a line's end starts no line without a stamp.
     EXPECT_EQ(LineasDeRegistro(hora, L"PC", L"Error: a\u2028z\vz\x85z\x1Cz\tz"),
               "2026-03-07 09:05:01 [PC] Error: a<U+2028>z<U+000B>z<U+0085>z<U+001C>z\tz\r\n");
+}
+
+// The server and the database go into a file in the ANSI code page (1252 here): what it cannot carry is a
+// bad command line, named by its first such character; paths and accents pass.
+TEST(LineaDeComandos, AServerOrDatabaseOutsideTheCodePageIsABadLine) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the messages name code page 1252, not " << GetACP();
+    const Caso casos[] = {
+        {{L"/importar", L"/servidor=Сервер1", L"/basedatos=GENTE"},
+         TModo::Incorrecta,
+         {},
+         L"GENTE",
+         {},
+         L"\"/servidor\" contiene «С» (U+0421), que la página de códigos del equipo (1252) no puede "
+         L"representar: \"Сервер1\""},
+        {{L"/comprobar", L"/servidor=SRV", L"/basedatos=N\U0001F600"},
+         TModo::Incorrecta,
+         L"SRV",
+         {},
+         {},
+         L"\"/basedatos\" contiene «\U0001F600» (U+1F600), que la página de códigos del equipo (1252) no "
+         L"puede "
+         L"representar: \"N\U0001F600\""},
+        {{L"/importar", L"/servidor=Peñalara", L"/basedatos=Año 2024", L"/registro=C:\\Журнал.log"},
+         TModo::Importar,
+         L"Peñalara",
+         L"Año 2024",
+         L"C:\\Журнал.log"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::PrintToString(c.argumentos));
+        const TLineaDeComandos leida = AnalizarLineaDeComandos(c.argumentos);
+        EXPECT_EQ(leida.modo, c.modo);
+        EXPECT_EQ(leida.servidor, c.servidor);
+        EXPECT_EQ(leida.baseDatos, c.baseDatos);
+        EXPECT_EQ(leida.registro, c.registro);
+        EXPECT_EQ(leida.error, c.error);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The rules of one alias's section, case by case, without a window or an engine.
+#include "app/job/CodificacionDelEquipo.h"
 #include "app/job/Motores.h"
 #include "app/job/SeccionAlias.h"
 #include "runtime/Exceptions.h"
@@ -7,6 +8,7 @@
 
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -278,6 +280,88 @@ TEST(LineasDeSeccion, TheHeaderCarriesTheAliasAsListed) {
             LineasDeSeccion({.alias = alias, .motor = kSinMotor, .parametros = sinParametros});
         ASSERT_FALSE(lineas.empty());
         EXPECT_EQ(lineas.front(), L"[" + alias + L"]");
+    }
+}
+
+// With the workstation's own rules (code page 1252 here): a character that the file's code page cannot
+// carry is refused like a line break, naming the alias and the field; so is a name that the engine would
+// be asked for under another spelling (here cut to its 31 bytes). Accents that the code page holds pass.
+TEST(LineasDeSeccion, ATextOutsideTheCodePageIsRefusedNamingTheAliasAndTheField) {
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the messages name code page 1252, not " << GetACP();
+    const TCodificacionDelEquipo codificacion{};
+    struct Rechazo {
+        const char* descripcion;
+        std::wstring alias;
+        bool nuevosParametros;
+        std::vector<std::wstring> parametros;
+        std::wstring baseDatos;
+        std::wstring mensaje; // empty: written
+    };
+    const std::wstring noSeEscribe = L"\" no se puede escribir en Conexiones.ini: ";
+    const std::wstring fuera = L", que la página de códigos del equipo (1252) no puede representar. ";
+    const std::wstring corregir = L"Corrija el alias en la configuración del motor de base de datos.";
+    const Rechazo rechazos[] = {
+        {"a stored server",
+         L"NOMINA",
+         false,
+         {L"SERVER NAME=Сервер1", L"DATABASE NAME=N"},
+         L"",
+         L"El alias \"NOMINA" + noSeEscribe + L"su servidor (SERVER NAME) contiene «С» (U+0421)" + fuera +
+             corregir},
+        {"the override's database",
+         L"NOMINA",
+         true,
+         {},
+         L"Δ1",
+         L"El alias \"NOMINA" + noSeEscribe + L"la base de datos asignada contiene «Δ» (U+0394)" + fuera +
+             L"Escriba la base de datos asignada solo con caracteres de la página de códigos 1252."},
+        {"the alias name",
+         L"Caja\u2500"
+         L"1",
+         false,
+         {},
+         L"",
+         L"El alias \"Caja\u2500"
+         L"1" +
+             noSeEscribe + L"su nombre contiene «\u2500» (U+2500)" + fuera + corregir},
+        {"a name longer than the engine's names",
+         L"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+         false,
+         {},
+         L"",
+         L"El alias \"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345" + noSeEscribe +
+             L"su nombre cambia al pasar a la página de códigos del motor de base de datos, que leería los "
+             L"parámetros de otro alias. " +
+             corregir},
+        {"accents that the code page holds",
+         L"Año",
+         false,
+         {L"SERVER NAME=Peñalara", L"DATABASE NAME=Ñu ü"},
+         L"",
+         L""},
+    };
+    for (const Rechazo& r : rechazos) {
+        SCOPED_TRACE(r.descripcion);
+        zt::StringList parametros;
+        for (const std::wstring& linea : r.parametros)
+            parametros.Add(linea);
+        try {
+            const std::vector<std::wstring> lineas = LineasDeSeccion({.alias = r.alias,
+                                                                      .motor = kMotorSqlServer,
+                                                                      .nuevosParametros = r.nuevosParametros,
+                                                                      .servidor = L"SRV",
+                                                                      .baseDatos = r.baseDatos,
+                                                                      .parametros = parametros,
+                                                                      .codificacion = &codificacion});
+            EXPECT_EQ(r.mensaje, L"") << "not refused";
+            if (r.mensaje.empty()) {
+                EXPECT_EQ(lineas, Cola({L"[Año]", L"DriverID=MSSQL", L"Server=Peñalara", L"DataBase=Ñu ü"}));
+            }
+        } catch (const zt::Exception& e) {
+            EXPECT_EQ(e.Message(), r.mensaje);
+            EXPECT_STREQ(e.ClassName(), L"Exception");
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Runs catalogue operations in a fresh process, so that each run starts its own engine session, and
 // prints what they give, as UTF-8:
 //   names | driver:<alias> | params:<alias> | module | errormode | startengine
+//   | asked:<alias> (whether its parameters are asked for by that very name: "as listed" or "otherwise")
 //   | pointer:arrow | pointer:cross (this thread's mouse pointer, set) | pointer (printed)
 //   | cursors (the open cursors that an engine of the tests counts) | leavecursoropen
 // Every list operation fills one list that starts out holding "EARLIER=line", and reports the list's
@@ -126,6 +127,9 @@ void Run(const std::wstring& operation, zt::StringList& list, Notices& notices) 
         } else if (operation.starts_with(L"params:")) {
             zt::platform::GetAliasParams(operation.substr(7), list);
             PrintLines(list);
+        } else if (operation.starts_with(L"asked:")) {
+            Print(zt::platform::EngineNamesAliasAsListed(operation.substr(6)) ? L"as listed\n"
+                                                                              : L"otherwise\n");
         } else if (operation == L"module") {
             Print(LoadedEngine() + L"\n");
         } else if (operation == L"errormode") {

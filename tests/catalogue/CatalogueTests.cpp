@@ -156,6 +156,47 @@ TEST_F(Catalogue, EachOperationAnswersFromTheStoreAsTheEngineHoldsIt) {
                 L"= notices 1/1", L"> params:SinTipo",
                 L"! EDBEngineError 2D04: The alias has no driver type\\r\\nAlias: SinTipo",
                 L"= notices 1/1"})},
+        // A character that the engine's OEM code page holds and the ANSI one lacks (a box-drawing line,
+        // U+2500) arrives as it is, in a name and in a value, and the name is described and read by its own
+        // spelling: the system, not the catalogue, refuses to write it.
+        {"texts of the engine's code page arrive as they are",
+         "[DATABASES\\Caja\xE2\x94\x80"
+         "1\\DB INFO]\nTYPE=MSSQL\n"
+         "[DATABASES\\Caja\xE2\x94\x80"
+         "1\\DB OPEN]\nSERVER NAME=SRV\xE2\x94\x80"
+         "1\n",
+         {L"names",
+          L"driver:Caja\u2500"
+          L"1",
+          L"params:Caja\u2500"
+          L"1"},
+         Lines({L"> names",
+                L"Caja\u2500"
+                L"1",
+                L"= notices 1/1",
+                L"> driver:Caja\u2500"
+                L"1",
+                L"MSSQL",
+                L"> params:Caja\u2500"
+                L"1",
+                L"SERVER NAME=SRV\u2500"
+                L"1",
+                L"= notices 1/1"})},
+        // The parameters of an alias are asked for by a name cut to the engine's 31 bytes, in its code page:
+        // a longer name, or one with a character that code page lacks, would be asked for as another.
+        {"an alias is asked for as listed or otherwise",
+         std::nullopt,
+         {L"asked:Peñalara",
+          L"asked:Caja\u2500"
+          L"1",
+          L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+          L"asked:Caja\u0394", L"asked:Caja\u20AC"},
+         Lines({L"> asked:Peñalara", L"as listed",
+                L"> asked:Caja\u2500"
+                L"1",
+                L"as listed", L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"as listed",
+                L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", L"otherwise", L"> asked:Caja\u0394",
+                L"otherwise", L"> asked:Caja\u20AC", L"otherwise"})},
         {"a broken store fails every operation",
          "[DATABASES\\Zentor7\\DB INFO]\nTYPE=MSSQL\n[DATABASES\\Zentor7\\DB OPEN]\nSERVER NAME srv01\n",
          {L"names", L"driver:Zentor7", L"params:Zentor7"},

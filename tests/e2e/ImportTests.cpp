@@ -251,14 +251,14 @@ TEST_F(ImportTest, PostgreSqlImposesTheTypedServerAndDatabase) {
         EXPECT_EQ(Text(edit), L"");
     }
     TypeText(edits[0], L"  SRVNUEVO\t");
-    TypeText(edits[1], L"NOMINADB\u4E2D"); // the last letter is not in the ANSI code page
-    WaitFor([&] { return Text(edits[1]) == L"NOMINADB\u4E2D"; }, "the database name typed");
+    TypeText(edits[1], L"NOMINADB"); // a letter outside the ANSI code page is refused: CodePageTests.cpp
+    WaitFor([&] { return Text(edits[1]) == L"NOMINADB"; }, "the database name typed");
     ClickButton(Find(app.Window(), L"Button", L"&Importar"));
     DismissGeneratedBox(app);
     EXPECT_EQ(test::ReadBytes(kOutputFile),
-              CrLf({"[Zentor7]", "DriverID=PG", "Server=SRVNUEVO", "DataBase=NOMINADB?",
+              CrLf({"[Zentor7]", "DriverID=PG", "Server=SRVNUEVO", "DataBase=NOMINADB",
                     "User_Name=", "Password=", "", "[Ventas]", "DriverID=PG", "Server=SRVNUEVO",
-                    "DataBase=NOMINADB?", "User_Name=", "Password=", ""}));
+                    "DataBase=NOMINADB", "User_Name=", "Password=", ""}));
     EXPECT_EQ(app.Close(), 0u);
 }
 

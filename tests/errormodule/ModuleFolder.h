@@ -1,7 +1,7 @@
 #pragma once
 // A test's own program folder, holding the build of ZtError.dll under test (or none), and an
 // owner window for the reports.
-#include "platform/errormodule/ErrorModule.h"
+#include "platform/errorreport/ErrorModule.h"
 
 #include <gtest/gtest.h>
 #include <string>

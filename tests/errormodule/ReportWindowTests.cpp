@@ -1,9 +1,9 @@
 // The real ZtError.dll, in process: its modal report window, watched and closed from a timer that
 // fires inside the module's own loop.
 #include "ModuleFolder.h"
-#include "errordisplay/ReportWindow.h"
 #include "tests/support/ModalCallWatch.h"
 #include "tests/support/WaitScale.h"
+#include "zterror/ReportWindow.h"
 
 #include <algorithm>
 #include <chrono>

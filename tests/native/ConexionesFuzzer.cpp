@@ -2,8 +2,11 @@
 // a run (the generation loop and the section builder, as the program runs them, with a catalogue made of
 // the input) is read with an INI reading of its own and must hold one section per ticked alias, in list
 // order; or the run is refused, with a one-line message naming the alias, exactly when a text that the
-// file would hold has a line break (found by running the same input with every line break made a mark
-// that breaks no line). The exact keys and values of a section are the unit tests'.
+// file would hold has a line break or a character that the file's code page cannot carry (here: one above
+// U+00FF, as in an 8-bit code page), or the alias's name would reach the engine under another spelling
+// (here: a name holding "¤", which this engine's code page lacks). Which texts the file would hold is
+// found by running the same input with each of those made a mark that the file can hold. The exact keys
+// and values of a section are the unit tests'.
 //
 // The input, as the seeds in conexiones-corpus/ are written: fields ended by a NUL byte (no source can
 // hand over a NUL: engine texts, edits and arguments are C strings), text in UTF-8 where it is valid, any
@@ -115,18 +118,48 @@ struct Seccion {
     bool operator==(const Seccion&) const = default;
 };
 
-// Marks that stand for CR and LF in a run that must break no line: characters that are trimmed at the
-// ends of a text as those are, and that are no line break.
+// The code page of this target: every character up to U+00FF, each a byte of its own.
+constexpr unsigned kPagina = 28591;
+// The character that this engine's code page lacks: a name that holds it reaches the engine as another.
+constexpr wchar_t kAjenoAlMotor = L'\u00A4';
+
+class CodificacionDePrueba final : public TCodificacion {
+public:
+    unsigned PaginaDeCodigos() const override { return kPagina; }
+    std::wstring_view PrimerCaracterAjeno(std::wstring_view pTexto) const override {
+        for (std::size_t i = 0; i < pTexto.size(); ++i)
+            if (pTexto[i] > 0xFF)
+                return pTexto.substr(i, 1);
+        return {};
+    }
+    bool NombreIntactoEnElMotor(const std::wstring& pAlias) const override {
+        return pAlias.find(kAjenoAlMotor) == std::wstring::npos;
+    }
+};
+
+// Marks that stand, in a run that must be refused nothing, for what the file cannot hold: CR and LF (a
+// character trimmed at the ends of a text as they are, and no line break), a character above U+00FF (one
+// that is not trimmed, as it is not), and the character the engine lacks (any other).
 constexpr wchar_t kMarcaCr = L'\x01';
 constexpr wchar_t kMarcaLf = L'\x02';
+constexpr wchar_t kMarcaAjeno = L'\u00FE';
+constexpr wchar_t kMarcaAjenoAlMotor = L'\u00FD';
 
-bool ConMarca(std::wstring_view texto) {
-    return texto.find_first_of(std::wstring{kMarcaCr, kMarcaLf}) != std::wstring_view::npos;
+// Whether the text holds a mark of what no text of the file may hold; in a name, also of what no name may.
+bool ConMarca(std::wstring_view texto, bool esNombre = false) {
+    std::wstring marcas{kMarcaCr, kMarcaLf, kMarcaAjeno};
+    if (esNombre)
+        marcas += kMarcaAjenoAlMotor;
+    return texto.find_first_of(marcas) != std::wstring_view::npos;
 }
 
 std::wstring Marcado(std::wstring texto) {
     for (wchar_t& c : texto)
-        c = c == L'\r' ? kMarcaCr : c == L'\n' ? kMarcaLf : c;
+        c = c == L'\r'           ? kMarcaCr
+            : c == L'\n'         ? kMarcaLf
+            : c > 0xFF           ? kMarcaAjeno
+            : c == kAjenoAlMotor ? kMarcaAjenoAlMotor
+                                 : c;
     return texto;
 }
 
@@ -143,13 +176,13 @@ Entrada SinSaltos(Entrada e) {
 }
 
 bool UsaMarcas(const Entrada& e) {
-    if (ConMarca(e.servidor) || ConMarca(e.baseDatos))
+    if (ConMarca(e.servidor, true) || ConMarca(e.baseDatos, true))
         return true;
     for (const AliasDeEntrada& alias : e.alias) {
-        if (ConMarca(alias.nombre))
+        if (ConMarca(alias.nombre, true))
             return true;
         for (const std::wstring& parametro : alias.parametros)
-            if (ConMarca(parametro))
+            if (ConMarca(parametro, true))
                 return true;
     }
     return false;
@@ -244,13 +277,16 @@ struct Corrida {
 Corrida Correr(const Entrada& entrada) {
     Corrida corrida;
     SeleccionDeEntrada seleccion(entrada);
+    const CodificacionDePrueba codificacion;
     try {
-        corrida.lineas = LineasDeConexiones(seleccion, corrida.avance,
-                                            [&](const std::wstring& alias, zt::StringList& lista) {
-                                                corrida.leidos.push_back(alias);
-                                                for (const std::wstring& linea : ParametrosDe(entrada, alias))
-                                                    lista.Add(linea);
-                                            });
+        corrida.lineas = LineasDeConexiones(
+            seleccion, corrida.avance,
+            [&](const std::wstring& alias, zt::StringList& lista) {
+                corrida.leidos.push_back(alias);
+                for (const std::wstring& linea : ParametrosDe(entrada, alias))
+                    lista.Add(linea);
+            },
+            codificacion);
     } catch (const zt::Exception& e) {
         corrida.mensaje = e.Message();
     }
@@ -297,7 +333,9 @@ void Comprobar(const Entrada& entrada) {
                                     L"\" no se puede escribir en Conexiones.ini: ";
         Exigir(corrida.mensaje->starts_with(inicio),
                "the refusal names the alias it stopped at, on one line");
-        Exigir(corrida.mensaje->find(L" contiene un salto de línea.") != std::wstring::npos,
+        Exigir(corrida.mensaje->find(L" contiene ") != std::wstring::npos ||
+                   corrida.mensaje->find(L" cambia al pasar a la p\u00E1gina de c\u00F3digos del motor") !=
+                       std::wstring::npos,
                "the refusal says why");
         Exigir(!zt::HasLineBreak(*corrida.mensaje), "the refusal's message is one line");
         Exigir(avance.terminados + 1 == avance.anunciados.size(), "the refused alias is not finished");
@@ -314,17 +352,18 @@ void Comprobar(const Entrada& entrada) {
                    "without the override every ticked alias's parameters are read");
     }
 
-    // Refused exactly when a text that the file would hold has a line break: the same run with every line
-    // break made a mark writes a mark exactly there. (An input that holds the marks already says nothing.)
+    // Refused exactly when a text that the file would hold cannot be held: the same run with each such
+    // character made a mark writes a mark exactly there. (An input that holds the marks already says
+    // nothing.)
     if (UsaMarcas(entrada))
         return;
     const Corrida control = Correr(SinSaltos(entrada));
-    Exigir(!control.mensaje.has_value(), "a run without line breaks is not refused");
+    Exigir(!control.mensaje.has_value(), "a run with nothing that the file cannot hold is not refused");
     const std::optional<std::vector<Seccion>> escrito = Leido(*control.lineas);
     Exigir(escrito.has_value(), "the text reads as INI");
     std::optional<std::size_t> primera; // the first section that holds a mark
     for (std::size_t i = 0; !primera && i < escrito->size(); ++i) {
-        bool marca = ConMarca((*escrito)[i].nombre);
+        bool marca = ConMarca((*escrito)[i].nombre, true);
         for (const auto& [clave, valor] : (*escrito)[i].claves)
             marca = marca || ConMarca(clave) || ConMarca(valor);
         if (marca)
@@ -335,9 +374,8 @@ void Comprobar(const Entrada& entrada) {
         Exigir(*primera + 1 == avance.anunciados.size(),
                "the refusal is at the first alias with such a text");
     } else {
-        Exigir(!primera.has_value(), "a text with a line break that the file would hold is refused");
-        Exigir(*corrida.lineas == *control.lineas,
-               "line breaks in texts that are not written change nothing");
+        Exigir(!primera.has_value(), "a text that the file would hold and cannot is refused");
+        Exigir(*corrida.lineas == *control.lineas, "what texts that are not written hold changes nothing");
     }
 }
 

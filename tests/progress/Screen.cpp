@@ -14,10 +14,11 @@ Pixels Capture(HWND hwnd) {
     return AsShown(hwnd);
 }
 
-Pixels AsShown(HWND hwnd) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    Pixels pixels{client.right, client.bottom, {}};
+namespace {
+
+// The pixels of a rectangle of a device context, row by row.
+Pixels Read(HDC source, int left, int top, int width, int height) {
+    Pixels pixels{width, height, {}};
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = pixels.width;
@@ -26,19 +27,35 @@ Pixels AsShown(HWND hwnd) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const ui::WindowDc screen(hwnd);
-    const ui::MemoryDc memory(CreateCompatibleDC(screen.Get()));
-    const ui::GdiObject<HBITMAP> bitmap(
-        CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const ui::MemoryDc memory(CreateCompatibleDC(source));
+    const ui::GdiObject<HBITMAP> bitmap(CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!memory || !bitmap)
         return pixels;
     const ui::Selection selected(memory.get(), bitmap.get());
-    BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, screen.Get(), 0, 0, SRCCOPY);
+    BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, source, left, top, SRCCOPY);
     GdiFlush();
     const auto* quads = static_cast<const RGBQUAD*>(bits);
     for (int i = 0; i < pixels.width * pixels.height; ++i)
         pixels.colours.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
     return pixels;
+}
+
+} // namespace
+
+Pixels AsShown(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const ui::WindowDc window(hwnd);
+    return Read(window.Get(), 0, 0, client.right, client.bottom);
+}
+
+Pixels OnDisplay(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const ui::WindowDc screen(nullptr);
+    return Read(screen.Get(), origin.x, origin.y, client.right, client.bottom);
 }
 
 std::wstring WindowText(HWND hwnd) {

@@ -19,6 +19,9 @@ struct Pixels {
 Pixels Capture(HWND hwnd);
 // The same as it is now: no paint is asked for.
 Pixels AsShown(HWND hwnd);
+// The same as the display shows it: read from the screen, where the window's drawing shows only once
+// the system has handed it to the display.
+Pixels OnDisplay(HWND hwnd);
 
 // The text of a native window, read by WM_GETTEXT as any other program would.
 std::wstring WindowText(HWND hwnd);

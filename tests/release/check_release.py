@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Checks the built programs as files: that every program and library of the build (tests,
 doubles and tools included) is built for the machine given, the subsystems of the executable (GUI)
-and of its console companion ZtGnImcon.com (console), that
-the shipped files import system DLLs only and declare what administrators' tools look for
-(terminal-server aware, ASLR, DEP), the exact export tables of the error module and of both engines
+and of its console companion ZtGnImcon.com (console), that the shipped files import none but the
+system's known libraries (listed, each file's imports; a library that is not a known one is looked for
+beside the program first, where anyone who can write that folder plants one), declare what
+administrators' tools look for (terminal-server aware, ASLR, DEP, subsystem version 6.0), carry the
+stack protector's guard (its failure routine linked in and called; with the symbols beside a program,
+called from its code), and, for the two programs, that they set heap termination on corruption and
+take the current folder out of the library search (they import HeapSetInformation and
+SetDllDirectoryW), the exact export tables of the error module and of both engines
 of the tests, the stand-in and the published-interface double (the engine's ten published entry
 points, undecorated), and, on i386, that each of those entry points is stdcall: it returns with
 `ret N`, N the bytes of its published parameters, as a caller that pushed them expects.
@@ -50,6 +55,22 @@ SYSTEM_DLLS = {
     "version.dll", "ole32.dll", "oleaut32.dll", "oleacc.dll", "msvcrt.dll", "comdlg32.dll",
     "shlwapi.dll", "uxtheme.dll", "psapi.dll", "msimg32.dll",
 }
+# What the shipped programs may import: the system's known libraries (the KnownDLLs of every Windows
+# that they start on), which are always mapped from the system's own folder. Any other library in the
+# import table (version, msimg32, oleacc, comctl32...) is looked for beside the program first.
+KNOWN_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
+    "oleaut32.dll", "msvcrt.dll",
+}
+# The subsystem version of the oldest Windows that the programs start on.
+SUBSYSTEM_VERSION = (6, 0)
+# What each shipped program (not the DLL, which the program's own settings cover) calls first of all,
+# from KERNEL32.
+PROGRAM_START_CALLS = {"HeapSetInformation", "SetDllDirectoryW"}
+# The stack protector's failure routine (libssp, linked statically) says this when a guard is broken;
+# it is linked in only when code that checks a guard calls it.
+STACK_PROTECTOR_TEXT = b"stack smashing detected"
+STACK_PROTECTOR_FAIL = "___stack_chk_fail"
 MACHINES = {"i386": 0x14C, "amd64": 0x8664}
 GUI_SUBSYSTEM = 2
 CONSOLE_SUBSYSTEM = 3
@@ -64,9 +85,15 @@ SIGNED_SUFFIX = "-firmado.zip"
 SUMS_LINE = re.compile(r"^([0-9a-f]{64})  (\S+)\r$")  # every line ends in CR LF
 
 
-def imports(pe):
+def import_table(pe):
+    """Each imported DLL, as the file names it, with the names of the functions taken from it."""
     pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
-    return {entry.dll.decode().lower() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
+    return {entry.dll.decode(): {symbol.name.decode() for symbol in entry.imports if symbol.name}
+            for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])}
+
+
+def imports(pe):
+    return {dll.lower() for dll in import_table(pe)}
 
 
 def export_addresses(pe):
@@ -127,9 +154,65 @@ def check_stack_bytes(path, pe, expected, objdump):
 
 
 def check_shipped_flags(path, pe):
-    """The header flags that a shipped program lacks."""
+    """The header flags that a shipped program lacks, and its subsystem version."""
+    failures = []
     missing = [name for name, bit in SHIPPED_FLAGS.items() if not pe.OPTIONAL_HEADER.DllCharacteristics & bit]
-    return [f"{path.name}: not declared {', '.join(missing)}"] if missing else []
+    if missing:
+        failures.append(f"{path.name}: not declared {', '.join(missing)}")
+    version = (pe.OPTIONAL_HEADER.MajorSubsystemVersion, pe.OPTIONAL_HEADER.MinorSubsystemVersion)
+    if version != SUBSYSTEM_VERSION:
+        failures.append(f"{path.name}: subsystem version {version[0]}.{version[1]}, "
+                        f"not {SUBSYSTEM_VERSION[0]}.{SUBSYSTEM_VERSION[1]}")
+    return failures
+
+
+def check_shipped_imports(path, pe):
+    """Lists the imports of a shipped file; the libraries among them that are not known ones, and for a
+    program the start-up calls that it does not import."""
+    table = import_table(pe)
+    print(f"{path.name} imports: {', '.join(sorted(table, key=str.lower))}")
+    failures = []
+    unknown = sorted(dll for dll in table if dll.lower() not in KNOWN_DLLS)
+    if unknown:
+        failures.append(f"{path.name}: imports libraries that are not known system libraries, looked for "
+                        f"beside the program first: {', '.join(unknown)}")
+    if path.suffix.lower() in (".exe", ".com"):
+        kernel = next((names for dll, names in table.items() if dll.lower() == "kernel32.dll"), set())
+        missing = sorted(PROGRAM_START_CALLS - kernel)
+        if missing:
+            failures.append(f"{path.name}: does not call {', '.join(missing)} (not imported)")
+    return failures
+
+
+def stack_protector_calls(path, objdump):
+    """How many calls the program's code makes to the stack protector's failure routine, found by the
+    symbols of its .debug file beside it; None when there is no such file."""
+    debug = path.with_name(path.name + ".debug")
+    if not debug.is_file():
+        return None
+    symbols = subprocess.run([objdump, "-t", str(debug)], check=True, capture_output=True, text=True).stdout
+    found = re.search(r"\(sec\s+(\d+)\).*\s0x([0-9a-f]+) " + re.escape(STACK_PROTECTOR_FAIL) + r"$", symbols,
+                      re.MULTILINE)
+    if not found:
+        return 0
+    pe = pefile.PE(str(path), fast_load=True)
+    section = pe.sections[int(found.group(1)) - 1]
+    address = pe.OPTIONAL_HEADER.ImageBase + section.VirtualAddress + int(found.group(2), 16)
+    listing = subprocess.run([objdump, "-d", "-w", str(path)], check=True, capture_output=True, text=True).stdout
+    return len(re.findall(rf"\scall\s+(?:0x)?{address:x}\b", listing))
+
+
+def check_stack_protector(path, objdump):
+    """Whether a shipped program carries the stack protector: its failure routine is linked in, and, when
+    the program's symbols lie beside it, its code calls that routine."""
+    if STACK_PROTECTOR_TEXT not in path.read_bytes():
+        return [f"{path.name}: no stack protector (its failure routine is not linked in)"]
+    calls = stack_protector_calls(path, objdump) if objdump else None
+    if calls == 0:
+        return [f"{path.name}: no stack protector (no code calls {STACK_PROTECTOR_FAIL})"]
+    if calls is not None:
+        print(f"{path.name}: its code calls {STACK_PROTECTOR_FAIL} from {calls} places")
+    return []
 
 
 def is_signed(pe):
@@ -161,6 +244,8 @@ def check(path, machine, exported=None, subsystem=None, stack_bytes=None, objdum
         failures += check_stack_bytes(path, pe, stack_bytes, objdump)
     if shipped:
         failures += check_shipped_flags(path, pe)
+        failures += check_shipped_imports(path, pe)
+        failures += check_stack_protector(path, objdump)
     if signed is not None and is_signed(pe) != signed:
         failures.append(f"{path.name}: {'not ' if signed else ''}signed")
     return failures
@@ -238,8 +323,8 @@ def main():
     objdump = sys.argv[3] if len(sys.argv) == 4 else None
     engine = {"exported": ENGINE_EXPORTS, "stack_bytes": ENGINE_STACK_BYTES, "objdump": objdump}
     files = [
-        check(bin_dir / "ZtGnImcon.exe", machine, subsystem=GUI_SUBSYSTEM, shipped=True),
-        check(bin_dir / "ZtGnImcon.com", machine, subsystem=CONSOLE_SUBSYSTEM, shipped=True),
+        check(bin_dir / "ZtGnImcon.exe", machine, subsystem=GUI_SUBSYSTEM, objdump=objdump, shipped=True),
+        check(bin_dir / "ZtGnImcon.com", machine, subsystem=CONSOLE_SUBSYSTEM, objdump=objdump, shipped=True),
         check(bin_dir / "ZtError.dll", machine, exported=ERROR_MODULE_EXPORTS,
               stack_bytes=ERROR_MODULE_STACK_BYTES, objdump=objdump, shipped=True),
         check(bin_dir / "engine" / "IDAPI32.DLL", machine, **engine),

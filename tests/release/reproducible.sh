@@ -30,7 +30,7 @@ for which in first second; do
     ln -s "${clone[$which]}" "$work/$which"
     if [ "$which" = first ]; then
         (cd "${clone[$which]}" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR \
-            bash -c 'source scripts/lib.sh && zt_build ZtGnImcon ZtGnImcon_com zt_error_display') >"$work/built-first.log" 2>&1 ||
+            bash -c 'set -euo pipefail && source scripts/setup.sh && zt_build ZtGnImcon ZtGnImcon_com zt_error_display') >"$work/built-first.log" 2>&1 ||
             { tail -n 30 "$work/built-first.log" && echo "FAILED: the build of the first clone" && exit 1; }
     fi
     echo "packaging $commit in ${clone[$which]}"

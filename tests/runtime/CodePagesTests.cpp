@@ -28,5 +28,41 @@ TEST(CodePages, BytesAreThoseOfTheCodePage) {
     EXPECT_EQ(ToAnsi(L"\u4E2D").size(), 1u);
 }
 
+// What a conversion without flags would turn into a best-fit character or "?" is the first character
+// outside; what the code page holds, accents included, is not.
+TEST(CodePages, FirstCharacterOutsideIsTheFirstThatWouldBeReplaced) {
+    struct Case {
+        unsigned codePage;
+        std::wstring text;
+        std::wstring outside;
+    };
+    const Case cases[] = {
+        {1252, L"", L""},
+        {1252, L"Nómina Año ü € ƒ \t\x7F", L""},
+        {1252, L"Сервер1", L"С"},
+        {1252,
+         L"SRV\u2500"
+         L"1",
+         L"\u2500"},                                  // in the OEM code pages, not in 1252
+        {1252, L"Caf\u0100", L"\u0100"},              // best-fit "A"
+        {1252, L"ok?\U0001F600", L"\U0001F600"},      // a surrogate pair, whole
+        {1252, std::wstring{L'a', wchar_t(0xD800), L'b'}, L"\xD800"}, // a lone surrogate
+        {437,
+         L"SRV\u2500"
+         L"1 Año",
+         L""},
+        {437, L"5 \u20AC", L"\u20AC"},
+        {CP_UTF8, L"Сервер1 \U0001F600", L""},
+        {CP_UTF8, std::wstring(L"a\xDC00"), L"\xDC00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " " << testing::PrintToString(c.text));
+        EXPECT_EQ(std::wstring(FirstCharacterOutside(c.text, c.codePage)), c.outside);
+        if (c.outside.empty()) {
+            EXPECT_EQ(FromCodePage(ToCodePage(c.text, c.codePage), c.codePage), c.text);
+        }
+    }
+}
+
 } // namespace
 } // namespace zt
