@@ -153,13 +153,14 @@ bool ConMarca(std::wstring_view texto, bool esNombre = false) {
     return texto.find_first_of(marcas) != std::wstring_view::npos;
 }
 
-std::wstring Marcado(std::wstring texto) {
+// A name loses also the character that the engine lacks; a value may hold it.
+std::wstring Marcado(std::wstring texto, bool esNombre = false) {
     for (wchar_t& c : texto)
-        c = c == L'\r'           ? kMarcaCr
-            : c == L'\n'         ? kMarcaLf
-            : c > 0xFF           ? kMarcaAjeno
-            : c == kAjenoAlMotor ? kMarcaAjenoAlMotor
-                                 : c;
+        c = c == L'\r'                       ? kMarcaCr
+            : c == L'\n'                     ? kMarcaLf
+            : c > 0xFF                       ? kMarcaAjeno
+            : esNombre && c == kAjenoAlMotor ? kMarcaAjenoAlMotor
+                                             : c;
     return texto;
 }
 
@@ -168,7 +169,7 @@ Entrada SinSaltos(Entrada e) {
     e.servidor = Marcado(e.servidor);
     e.baseDatos = Marcado(e.baseDatos);
     for (AliasDeEntrada& alias : e.alias) {
-        alias.nombre = Marcado(alias.nombre);
+        alias.nombre = Marcado(alias.nombre, true);
         for (std::wstring& parametro : alias.parametros)
             parametro = Marcado(parametro);
     }
