@@ -24,7 +24,10 @@ ZT_ROOT_PACKAGES=(wine wine64 fonts-wine xvfb xauth cmake python3 python3-pefile
 # release's tests): the cross toolchain, clang with its fuzzer and sanitiser runtime, ImageMagick
 # (the PNG decoder's reference), zlib, python3 with pefile, debootstrap for the Wine root.
 ZT_HOST_PACKAGES=(cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev clang
-    python3 python3-pefile zlib1g-dev imagemagick unzip debootstrap)
+    python3 python3-pefile zlib1g-dev imagemagick unzip debootstrap
+    # The packages that ship the pictures of other programs that the native PNG tests decode
+    # (tests/native/ReferenceDecodingTests.cpp); none named after a version of what it ships.
+    git vim-common adwaita-icon-theme python3-dev default-jre libpng-dev nodejs gnupg)
 
 zt_install_missing() {
     local missing=() pkg

@@ -28,20 +28,51 @@ std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEquipo,
     return lineas;
 }
 
+namespace {
+
+// Many workstations may write to one log, and may create it together. Each holds an exclusive lock on one
+// byte far past any log's end (no line is ever written there; the file server keeps such locks between
+// workstations) while it looks at the size and while it writes: the first look finds the log empty and
+// writes the byte-order mark, no other does, and no two lines are written at the same end of the file,
+// also where a file system carries out an append as a move to the end and a write.
+class TCerrojoDelRegistro {
+public:
+    explicit TCerrojoDelRegistro(HANDLE pArchivo) : archivo_(pArchivo) {
+        cerrojo_.Offset = 0xFFFFFFFE;
+        cerrojo_.OffsetHigh = 0x7FFFFFFF;
+        tomado_ = LockFileEx(archivo_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &cerrojo_) != FALSE;
+    }
+    ~TCerrojoDelRegistro() {
+        if (tomado_)
+            UnlockFileEx(archivo_, 0, 1, 0, &cerrojo_);
+    }
+    TCerrojoDelRegistro(const TCerrojoDelRegistro&) = delete;
+    TCerrojoDelRegistro& operator=(const TCerrojoDelRegistro&) = delete;
+
+private:
+    HANDLE archivo_;
+    OVERLAPPED cerrojo_{};
+    bool tomado_ = false;
+};
+
+} // namespace
+
 TRegistro::~TRegistro() {
     if (archivo_ != INVALID_HANDLE_VALUE)
         CloseHandle(archivo_);
 }
 
 void TRegistro::AbrirArchivo(const std::wstring& pRuta) {
-    // Append-only access: every write lands at the end, also between other processes' writes.
-    archivo_ =
-        CreateFileW(pRuta.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Append-only access: every write lands at the end, also between other processes' writes. Reading is
+    // asked for too, which a lock on the file needs.
+    archivo_ = CreateFileW(pRuta.c_str(), FILE_READ_DATA | FILE_APPEND_DATA,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (archivo_ == INVALID_HANDLE_VALUE)
         throw zt::Exception(L"No se puede abrir el registro \"" + zt::OneLine(pRuta) + L"\". " +
                             zt::SysErrorMessage(GetLastError()));
     // A new log starts with the byte-order mark, so that Notepad shows its accents on every Windows.
+    const TCerrojoDelRegistro cerrojo(archivo_);
     LARGE_INTEGER largo{};
     if (GetFileSizeEx(archivo_, &largo) && largo.QuadPart == 0) {
         DWORD escritos = 0;
@@ -54,6 +85,7 @@ void TRegistro::Escribir(std::wstring_view pEvento) {
     GetLocalTime(&hora);
     const std::string lineas = LineasDeRegistro(hora, equipo_, pEvento);
     if (archivo_ != INVALID_HANDLE_VALUE) {
+        const TCerrojoDelRegistro cerrojo(archivo_);
         DWORD escritos = 0;
         WriteFile(archivo_, lineas.data(), static_cast<DWORD>(lineas.size()), &escritos, nullptr);
     }

@@ -1,5 +1,7 @@
 #include "tests/catalogue/CatalogueTestFiles.h"
+#include "tests/support/WaitScale.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <windows.h>
@@ -68,14 +70,15 @@ ProgramRun RunProgram(const fs::path& program, const std::vector<std::wstring>& 
                                      std::to_string(GetLastError()));
         const Handle processHandle(process.hProcess);
         const Handle threadHandle(process.hThread);
-        if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        const auto bound = static_cast<DWORD>(Scaled(std::chrono::milliseconds(timeoutMs)).count());
+        if (WaitForSingleObject(process.hProcess, bound) == WAIT_OBJECT_0) {
             DWORD exitCode = 0;
             GetExitCodeProcess(process.hProcess, &exitCode);
             run.ended = true;
             run.exitCode = exitCode;
         } else {
             TerminateProcess(process.hProcess, 1);
-            WaitForSingleObject(process.hProcess, timeoutMs);
+            WaitForSingleObject(process.hProcess, bound);
         }
     }
     run.output = FromUtf8(ReadBytes(outputFile));

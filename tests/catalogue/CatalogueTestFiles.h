@@ -28,7 +28,8 @@ struct ProgramRun {
     std::wstring output; // its standard output, read as UTF-8
 };
 
-// Runs program with args (each quoted) in workDir, its output going to a file of its own.
+// Runs program with args (each quoted) in workDir, its output going to a file of its own; the bound is
+// scaled for the machine (tests/support/WaitScale.h).
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::wstring>& args,
                       const std::filesystem::path& workDir, std::uint32_t timeoutMs = 60'000);
 

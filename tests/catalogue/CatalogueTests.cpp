@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 namespace zt::test {
 namespace {
 
@@ -19,7 +22,7 @@ protected:
 
     std::wstring Run(const std::vector<std::wstring>& operations) {
         const ProgramRun run = RunProgram(probe_ / L"catalogue_probe.exe", operations, work_);
-        EXPECT_TRUE(run.ended) << "the probe did not end within 60 s";
+        EXPECT_TRUE(run.ended) << "the probe did not end within its bound";
         EXPECT_EQ(run.exitCode, 0u);
         return run.output;
     }
@@ -72,149 +75,149 @@ constexpr std::string_view kWorkstation = "\xEF\xBB\xBF; test workstation\r\n"
                                           "[DATABASES\\Müller\\DB INFO]\r\n"
                                           "TYPE=ORACLE\r\n";
 
-TEST_F(Catalogue, NamesAreAllAliasesInTheEnginesOrder) {
-    Store(kWorkstation);
+TEST_F(Catalogue, EachOperationAnswersFromTheStoreAsTheEngineHoldsIt) {
+    struct Case {
+        const char* name;
+        std::optional<std::string_view> store; // none: no aliases.cfg at all
+        std::vector<std::wstring> operations;  // run in one probe process
+        std::wstring expected;
+    };
     // Asked twice in one process: the second listing starts from a cleared list.
     const std::wstring listing = Lines({L"> names", L"Peñalara", L"Zentor7", L"Archivo", L"archivo_bajo",
                                         L"Mixto", L"CasiEstandar", L"Oráculo", L"Vacío", L"SinTipo",
                                         L"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"Müller", L"= notices 1/1"});
-    EXPECT_EQ(Run({L"names", L"names"}), listing + listing);
-}
-
-// The engine answers 2A07 to a start when something else in the process started it first: still a
-// running session, and every alias of the store is listed.
-TEST_F(Catalogue, AnEngineStartedAlreadyIsUsedAsItIs) {
-    Store("[DATABASES\\Zentor7\\DB INFO]\nTYPE=MSSQL\n[DATABASES\\Otro\\DB INFO]\nTYPE=ORACLE\n");
-    EXPECT_EQ(Run({L"startengine", L"names", L"driver:Otro"}),
-              Lines({L"> startengine", L"0000", L"> names", L"Zentor7", L"Otro", L"= notices 1/1",
-                     L"> driver:Otro", L"ORACLE"}));
-}
-
-TEST_F(Catalogue, EmptyStoreGivesNoNames) {
-    Store("; no aliases yet\n");
-    EXPECT_EQ(Run({L"names"}), Lines({L"> names", L"= notices 1/1"}));
-}
-
-TEST_F(Catalogue, DriverTypeOfAnAlias) {
-    Store(kWorkstation);
-    EXPECT_EQ(
-        Run({L"driver:Zentor7", L"driver:zENTOR7", L"driver:Peñalara", L"driver:PEñALARA", L"driver:Vacío",
-             L"driver:CasiEstandar", L"driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"driver:SinTipo",
-             L"driver:PEÑALARA", L"driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más", L"driver:"}),
-        Lines({L"> driver:Zentor7",
-               L"MSSQL",
-               L"> driver:zENTOR7",
-               L"MSSQL",
-               L"> driver:Peñalara",
-               L"MSSQL",
-               L"> driver:PEñALARA",
-               L"MSSQL",
-               L"> driver:Vacío",
-               L"Mssql",
-               L"> driver:CasiEstandar",
-               L"STANDARD ",
-               L"> driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234",
-               L"POSTGRESQL ANSI",
-               L"> driver:SinTipo",
-               L"! EDatabaseError: Invalid alias name SinTipo",
-               L"> driver:PEÑALARA",
-               L"! EDatabaseError: Invalid alias name PEÑALARA",
-               L"> driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más",
-               L"! EDatabaseError: Invalid alias name ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más",
-               L"> driver:",
-               L"! EDatabaseError: Invalid alias name "}));
-}
-
-TEST_F(Catalogue, ParamsOfStandardAliasesAreTheirInfoWithoutType) {
-    Store(kWorkstation);
-    EXPECT_EQ(Run({L"params:Archivo", L"params:ARCHIVO_BAJO", L"params:Mixto"}),
-              Lines({L"> params:Archivo", L"PATH=C:\\Datos\\Médico", L"DEFAULT DRIVER=TABLAS",
-                     L"= notices 1/1", L"> params:ARCHIVO_BAJO", L"PATH=D:\\", L"= notices 1/1",
-                     L"> params:Mixto", L"TYPE=again", L"= notices 1/1"}));
-}
-
-TEST_F(Catalogue, ParamsOfOtherAliasesAreTheirOpenEntriesAsStored) {
-    Store(kWorkstation);
-    EXPECT_EQ(
-        Run({L"params:Peñalara", L"params:zentor7", L"params:CasiEstandar", L"params:Vacío",
-             L"params:Oráculo", L"params:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más"}),
-        Lines({L"> params:Peñalara", L"SERVER NAME=  SRV-MADRID ", L"DATABASE NAME=Contabilidad_Año",
-               L"AÑO FISCAL=2024", L"USER NAME=", L"= notices 1/1", L"> params:zentor7", L"SERVER NAME=srv01",
-               L"DATABASE NAME=Zentor", L"= notices 1/1", L"> params:CasiEstandar", L"SERVER NAME=otro",
-               L"= notices 1/1", L"> params:Vacío", L"= notices 1/1", L"> params:Oráculo", L"= notices 1/1",
-               // The name is cut to 31 bytes before the lookup.
-               L"> params:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más", L"SERVER NAME=pg", L"= notices 1/1"}));
-}
-
-TEST_F(Catalogue, ParamsFailuresAreEngineErrorsWithTheEnginesTexts) {
-    Store(kWorkstation);
-    EXPECT_EQ(Run({L"params:Zentor7", L"params:Nadie", L"params:SinTipo"}),
-              Lines({L"> params:Zentor7", L"SERVER NAME=srv01", L"DATABASE NAME=Zentor", L"= notices 1/1",
-                     L"> params:Nadie", L"! EDBEngineError 271E: Unknown database\\r\\nAlias: Nadie",
-                     L"= notices 1/1", L"> params:SinTipo",
-                     L"! EDBEngineError 2D04: The alias has no driver type\\r\\nAlias: SinTipo",
-                     L"= notices 1/1"}));
-}
-
-// A character that the engine's OEM code page holds and the ANSI one lacks (a box-drawing line, U+2500)
-// arrives as it is, in a name and in a value, and the name is described and read by its own spelling:
-// the system, not the catalogue, refuses to write it.
-TEST_F(Catalogue, TextsOfTheEnginesCodePageArriveAsTheyAre) {
-    Store("[DATABASES\\Caja\xE2\x94\x80"
-          "1\\DB INFO]\nTYPE=MSSQL\n"
-          "[DATABASES\\Caja\xE2\x94\x80"
-          "1\\DB OPEN]\nSERVER NAME=SRV\xE2\x94\x80"
-          "1\n");
-    EXPECT_EQ(Run({L"names",
-                   L"driver:Caja\u2500"
-                   L"1",
-                   L"params:Caja\u2500"
-                   L"1"}),
-              Lines({L"> names",
-                     L"Caja\u2500"
-                     L"1",
-                     L"= notices 1/1",
-                     L"> driver:Caja\u2500"
-                     L"1",
-                     L"MSSQL",
-                     L"> params:Caja\u2500"
-                     L"1",
-                     L"SERVER NAME=SRV\u2500"
-                     L"1",
-                     L"= notices 1/1"}));
-}
-
-// The parameters of an alias are asked for by a name cut to the engine's 31 bytes, in its code page: a
-// longer name, or one with a character that code page lacks, would be asked for as another.
-TEST_F(Catalogue, AnAliasIsAskedForAsListedOrOtherwise) {
-    EXPECT_EQ(Run({L"asked:Peñalara",
-                   L"asked:Caja\u2500"
-                   L"1",
-                   L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
-                   L"asked:Caja\u0394", L"asked:Caja\u20AC"}),
-              Lines({L"> asked:Peñalara", L"as listed",
-                     L"> asked:Caja\u2500"
-                     L"1",
-                     L"as listed", L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"as listed",
-                     L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", L"otherwise", L"> asked:Caja\u0394",
-                     L"otherwise", L"> asked:Caja\u20AC", L"otherwise"}));
-}
-
-TEST_F(Catalogue, BrokenStoreFailsEveryOperation) {
-    Store("[DATABASES\\Zentor7\\DB INFO]\nTYPE=MSSQL\n[DATABASES\\Zentor7\\DB OPEN]\nSERVER NAME srv01\n");
     const std::wstring malformed =
         L"! EDBEngineError 2D02: The alias store is malformed\\r\\naliases.cfg line 4: entry without '='";
-    EXPECT_EQ(Run({L"names", L"driver:Zentor7", L"params:Zentor7"}),
-              Lines({L"> names", malformed, L"= notices 1/1", L"> driver:Zentor7",
-                     L"! EDatabaseError: Invalid alias name Zentor7", L"> params:Zentor7", malformed,
-                     L"= notices 1/1"}));
-}
-
-TEST_F(Catalogue, MissingStoreIsNamedInTheError) {
-    EXPECT_EQ(Run({L"names"}), Lines({L"> names",
-                                      L"! EDBEngineError 2D01: The alias store cannot be read\\r\\n" +
-                                          (work_ / L"aliases.cfg").wstring() + L": system error 2",
-                                      L"= notices 1/1"}));
+    const Case cases[] = {
+        {"names are all aliases in the engine's order",
+         kWorkstation,
+         {L"names", L"names"},
+         listing + listing},
+        // The engine answers 2A07 to a start when something else in the process started it first: still a
+        // running session, and every alias of the store is listed.
+        {"an engine started already is used as it is",
+         "[DATABASES\\Zentor7\\DB INFO]\nTYPE=MSSQL\n[DATABASES\\Otro\\DB INFO]\nTYPE=ORACLE\n",
+         {L"startengine", L"names", L"driver:Otro"},
+         Lines({L"> startengine", L"0000", L"> names", L"Zentor7", L"Otro", L"= notices 1/1",
+                L"> driver:Otro", L"ORACLE"})},
+        {"an empty store gives no names",
+         "; no aliases yet\n",
+         {L"names"},
+         Lines({L"> names", L"= notices 1/1"})},
+        {"the driver type of an alias",
+         kWorkstation,
+         {L"driver:Zentor7", L"driver:zENTOR7", L"driver:Peñalara", L"driver:PEñALARA", L"driver:Vacío",
+          L"driver:CasiEstandar", L"driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"driver:SinTipo",
+          L"driver:PEÑALARA", L"driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más", L"driver:"},
+         Lines({L"> driver:Zentor7",
+                L"MSSQL",
+                L"> driver:zENTOR7",
+                L"MSSQL",
+                L"> driver:Peñalara",
+                L"MSSQL",
+                L"> driver:PEñALARA",
+                L"MSSQL",
+                L"> driver:Vacío",
+                L"Mssql",
+                L"> driver:CasiEstandar",
+                L"STANDARD ",
+                L"> driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234",
+                L"POSTGRESQL ANSI",
+                L"> driver:SinTipo",
+                L"! EDatabaseError: Invalid alias name SinTipo",
+                L"> driver:PEÑALARA",
+                L"! EDatabaseError: Invalid alias name PEÑALARA",
+                L"> driver:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más",
+                L"! EDatabaseError: Invalid alias name ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más",
+                L"> driver:",
+                L"! EDatabaseError: Invalid alias name "})},
+        {"the parameters of standard aliases are their info without the type",
+         kWorkstation,
+         {L"params:Archivo", L"params:ARCHIVO_BAJO", L"params:Mixto"},
+         Lines({L"> params:Archivo", L"PATH=C:\\Datos\\Médico", L"DEFAULT DRIVER=TABLAS", L"= notices 1/1",
+                L"> params:ARCHIVO_BAJO", L"PATH=D:\\", L"= notices 1/1", L"> params:Mixto", L"TYPE=again",
+                L"= notices 1/1"})},
+        {"the parameters of other aliases are their open entries as stored",
+         kWorkstation,
+         {L"params:Peñalara", L"params:zentor7", L"params:CasiEstandar", L"params:Vacío", L"params:Oráculo",
+          L"params:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más"},
+         Lines({L"> params:Peñalara", L"SERVER NAME=  SRV-MADRID ", L"DATABASE NAME=Contabilidad_Año",
+                L"AÑO FISCAL=2024", L"USER NAME=", L"= notices 1/1", L"> params:zentor7",
+                L"SERVER NAME=srv01", L"DATABASE NAME=Zentor", L"= notices 1/1", L"> params:CasiEstandar",
+                L"SERVER NAME=otro", L"= notices 1/1", L"> params:Vacío", L"= notices 1/1",
+                L"> params:Oráculo", L"= notices 1/1",
+                // The name is cut to 31 bytes before the lookup.
+                L"> params:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-más", L"SERVER NAME=pg", L"= notices 1/1"})},
+        {"parameter failures are engine errors with the engine's texts",
+         kWorkstation,
+         {L"params:Zentor7", L"params:Nadie", L"params:SinTipo"},
+         Lines({L"> params:Zentor7", L"SERVER NAME=srv01", L"DATABASE NAME=Zentor", L"= notices 1/1",
+                L"> params:Nadie", L"! EDBEngineError 271E: Unknown database\\r\\nAlias: Nadie",
+                L"= notices 1/1", L"> params:SinTipo",
+                L"! EDBEngineError 2D04: The alias has no driver type\\r\\nAlias: SinTipo",
+                L"= notices 1/1"})},
+        // A character that the engine's OEM code page holds and the ANSI one lacks (a box-drawing line,
+        // U+2500) arrives as it is, in a name and in a value, and the name is described and read by its own
+        // spelling: the system, not the catalogue, refuses to write it.
+        {"texts of the engine's code page arrive as they are",
+         "[DATABASES\\Caja\xE2\x94\x80"
+         "1\\DB INFO]\nTYPE=MSSQL\n"
+         "[DATABASES\\Caja\xE2\x94\x80"
+         "1\\DB OPEN]\nSERVER NAME=SRV\xE2\x94\x80"
+         "1\n",
+         {L"names",
+          L"driver:Caja\u2500"
+          L"1",
+          L"params:Caja\u2500"
+          L"1"},
+         Lines({L"> names",
+                L"Caja\u2500"
+                L"1",
+                L"= notices 1/1",
+                L"> driver:Caja\u2500"
+                L"1",
+                L"MSSQL",
+                L"> params:Caja\u2500"
+                L"1",
+                L"SERVER NAME=SRV\u2500"
+                L"1",
+                L"= notices 1/1"})},
+        // The parameters of an alias are asked for by a name cut to the engine's 31 bytes, in its code page:
+        // a longer name, or one with a character that code page lacks, would be asked for as another.
+        {"an alias is asked for as listed or otherwise",
+         std::nullopt,
+         {L"asked:Peñalara",
+          L"asked:Caja\u2500"
+          L"1",
+          L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+          L"asked:Caja\u0394", L"asked:Caja\u20AC"},
+         Lines({L"> asked:Peñalara", L"as listed",
+                L"> asked:Caja\u2500"
+                L"1",
+                L"as listed", L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", L"as listed",
+                L"> asked:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", L"otherwise", L"> asked:Caja\u0394",
+                L"otherwise", L"> asked:Caja\u20AC", L"otherwise"})},
+        {"a broken store fails every operation",
+         "[DATABASES\\Zentor7\\DB INFO]\nTYPE=MSSQL\n[DATABASES\\Zentor7\\DB OPEN]\nSERVER NAME srv01\n",
+         {L"names", L"driver:Zentor7", L"params:Zentor7"},
+         Lines({L"> names", malformed, L"= notices 1/1", L"> driver:Zentor7",
+                L"! EDatabaseError: Invalid alias name Zentor7", L"> params:Zentor7", malformed,
+                L"= notices 1/1"})},
+        {"a missing store is named in the error",
+         std::nullopt,
+         {L"names"},
+         Lines({L"> names",
+                L"! EDBEngineError 2D01: The alias store cannot be read\\r\\n" +
+                    (work_ / L"aliases.cfg").wstring() + L": system error 2",
+                L"= notices 1/1"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(work_ / L"aliases.cfg");
+        if (c.store)
+            Store(*c.store);
+        EXPECT_EQ(Run(c.operations), c.expected);
+    }
 }
 
 TEST(EngineLibraryStatus, SystemErrorsMapToStartStatuses) {

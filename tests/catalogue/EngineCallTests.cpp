@@ -31,7 +31,7 @@ protected:
 
     std::wstring Run(const std::vector<std::wstring>& operations) {
         const ProgramRun run = RunProgram(probe_ / L"catalogue_probe.exe", operations, work_);
-        EXPECT_TRUE(run.ended) << "the probe did not end within 60 s";
+        EXPECT_TRUE(run.ended) << "the probe did not end within its bound";
         EXPECT_EQ(run.exitCode, 0u);
         return run.output;
     }
@@ -62,21 +62,29 @@ const std::vector<std::string> kReadStackThenTexts = {
 const std::wstring kCutShort = L"! EDBEngineError 2501 3302 2EC4: text of 2501\\r\\ntext of 3302\\r\\nread "
                                L"cut short\\r\\nserver gone";
 
-TEST_F(EngineCalls, ARecordThatFailsInTheMiddleOfTheAliasListIsRaisedAfterReadingTheWholeStack) {
-    UseRecordingEngine("records");
-    EXPECT_EQ(Run({L"names"}), Lines({L"> names", kCutShort, L"= notices 1/1"}));
-    EXPECT_EQ(EngineLog(), Joined(Joined(kStart, {"DbiOpenDatabaseList", "  -> open=1", "DbiGetNextRecord",
-                                                  "DbiGetNextRecord", "  -> 2501"}),
-                                  Joined(kReadStackThenTexts, {"DbiCloseCursor", "  -> open=0"})));
-}
-
-TEST_F(EngineCalls, AnEntryThatFailsInTheMiddleOfABranchIsRaisedAfterReadingTheWholeStack) {
-    UseRecordingEngine("records");
-    EXPECT_EQ(Run({L"params:Uno"}), Lines({L"> params:Uno", kCutShort, L"= notices 1/1"}));
-    EXPECT_EQ(EngineLog(),
-              Joined(Joined(kStart, {"DbiGetDatabaseDesc Uno", "DbiOpenCfgInfoList \\DATABASES\\Uno\\DB OPEN",
-                                     "  -> open=1", "DbiGetNextRecord", "DbiGetNextRecord", "  -> 2501"}),
-                     Joined(kReadStackThenTexts, {"DbiCloseCursor", "  -> open=0"})));
+TEST_F(EngineCalls, ARecordThatFailsInTheMiddleOfAListIsRaisedAfterReadingTheWholeStack) {
+    struct Case {
+        const char* name;
+        std::wstring operation;
+        std::vector<std::string> calls; // after the start, up to the failing record
+    };
+    const Case cases[] = {
+        {"the alias list",
+         L"names",
+         {"DbiOpenDatabaseList", "  -> open=1", "DbiGetNextRecord", "DbiGetNextRecord", "  -> 2501"}},
+        {"an entry of an alias's branch",
+         L"params:Uno",
+         {"DbiGetDatabaseDesc Uno", "DbiOpenCfgInfoList \\DATABASES\\Uno\\DB OPEN", "  -> open=1",
+          "DbiGetNextRecord", "DbiGetNextRecord", "  -> 2501"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(work_ / L"engine-calls.log");
+        UseRecordingEngine("records");
+        EXPECT_EQ(Run({c.operation}), Lines({L"> " + c.operation, kCutShort, L"= notices 1/1"}));
+        EXPECT_EQ(EngineLog(), Joined(Joined(kStart, c.calls),
+                                      Joined(kReadStackThenTexts, {"DbiCloseCursor", "  -> open=0"})));
+    }
 }
 
 TEST_F(EngineCalls, TheWholeListsAreReadUpToTheirEnd) {

@@ -3,12 +3,11 @@
 #include "Input.h"
 #include "MainWindow.h"
 #include "Workstation.h"
-#include "runtime/CodePages.h"
-#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "tests/support/AllocationBudget.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FileHolder.h"
+#include "tests/support/SystemText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -58,14 +57,22 @@ void WriteOldFiles() {
     test::WriteBytes(kBackupFile, kOldBackup);
 }
 
+// Asked once its report is there: nothing shown once the click's handling is over (the window answers
+// again), nothing opened once the program has ended. Closes the program.
+void ExpectNothingShownOrOpened(RunningApp& app, const Workstation& station) {
+    WaitAnswering(app.Window(), "the end of the click's handling after its report");
+    EXPECT_TRUE(MessageBoxes(app.GetProcess().Id()).empty()) << "a message box after the report";
+    EXPECT_TRUE(TopWindows(app.GetProcess().Id(), L"TFrmInfoP50").empty()) << "the dialog outlived its run";
+    EXPECT_EQ(app.Close(), 0u);
+    EXPECT_FALSE(station.Opened()) << "the file was opened";
+}
+
 void ExpectFailedRunLeftNothing(RunningApp& app, const Workstation& station) {
     EXPECT_EQ(test::ReadBytes(kOutputFile), kOldFile);
     EXPECT_EQ(test::ReadBytes(kBackupFile), kOldBackup);
     EXPECT_EQ(OutputEntries(), (std::set<std::wstring>{L"Conexiones.ini", L"Conexiones.ini.bak"}))
         << "a temporary file was left";
-    EXPECT_TRUE(MessageBoxes(app.GetProcess().Id()).empty());
-    EXPECT_TRUE(TopWindows(app.GetProcess().Id(), L"TFrmInfoP50").empty()) << "the dialog outlived its run";
-    EXPECT_FALSE(fs::exists(station.OpenLog()));
+    ExpectNothingShownOrOpened(app, station);
 }
 
 const std::string kWorkedExample =
@@ -94,27 +101,8 @@ TEST_F(ImportTest, WorkedExampleIsWrittenByteForByteShownAndOpened) {
     WaitFor([&] { return ListBoxItems(list)[1].data == 0; }, "CONTABLE unticked");
 
     ClickButton(Find(app.Window(), L"Button", L"&Importar"));
-    // The dialog counts every listed alias in its total and only the ticked ones as items.
-    std::vector<std::wstring> counters;
-    const auto deadline = std::chrono::steady_clock::now() + test::Scaled(std::chrono::seconds(60));
-    while (MessageBoxes(app.GetProcess().Id()).empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no message box after the run in time";
-        for (HWND dialog : TopWindows(app.GetProcess().Id(), L"TFrmInfoP50"))
-            for (HWND child : Descendants(dialog)) {
-                wchar_t text[64] = {};
-                GetWindowTextW(child, text, 64); // the stored text: no message to the busy program
-                const std::wstring counter = text;
-                if (counter.find(L" de ") != std::wstring::npos &&
-                    (counters.empty() || counters.back() != counter))
-                    counters.push_back(counter);
-            }
-        ASSERT_TRUE(app.GetProcess().Running());
-        Sleep(1); // polling the counter as it changes
-    }
-    EXPECT_NE(std::find(counters.begin(), counters.end(), L"0 de 3"), counters.end())
-        << testing::PrintToString(counters);
-    EXPECT_EQ(std::find(counters.begin(), counters.end(), L"3 de 3"), counters.end())
-        << testing::PrintToString(counters);
+    // What the dialog counts (every listed alias in its total, only the ticked ones as items) is read
+    // where it can be seen to its end, from a hook in the dialog's own thread: tests/app/ImportarTests.cpp.
     const MessageBoxInfo box = DismissGeneratedBox(app);
     EXPECT_EQ(box.title, L"Importar Conexiones BDE a Alvenor");
     EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"}) << "a single OK button";
@@ -319,24 +307,6 @@ TEST_F(ImportTest, StartupAndCheckErrorsReachTheErrorModule) {
         << second;
     EXPECT_NE(second.find("\"ownerVisible\":true"), std::string::npos) << second;
     ExpectFailedRunLeftNothing(app, station);
-    EXPECT_EQ(app.Close(), 0u);
-}
-
-TEST_F(ImportTest, AMissingFolderIsReportedAndNothingIsShownOrOpened) {
-    Workstation station(kWorkedExample);
-    RemoveDirectoryW(kOutputFolder.c_str());
-    RunningApp app(station.Exe(), station.Folder());
-    ClickButton(Find(app.Window(), L"Button", L"&Importar"));
-    const std::vector<std::string> reports = station.WaitForReports(1);
-    ASSERT_EQ(reports.size(), 1u);
-    const std::string& report = reports[0];
-    EXPECT_NE(report.find("Cannot create file \\\"C:\\\\zentor\\\\version\\\\Conexiones.ini\\\". "),
-              std::string::npos)
-        << report;
-    EXPECT_TRUE(MessageBoxes(app.GetProcess().Id()).empty());
-    EXPECT_FALSE(fs::exists(station.OpenLog()));
-    EXPECT_FALSE(fs::exists(kOutputFolder));
-    EXPECT_EQ(app.Close(), 0u);
 }
 
 TEST_F(ImportTest, AFailedParameterFetchReplacesNothingAndIsReported) {
@@ -356,7 +326,6 @@ TEST_F(ImportTest, AFailedParameterFetchReplacesNothingAndIsReported) {
     EXPECT_TRUE(HasText(reports[0], "class", "EDBEngineError")) << reports[0];
     EXPECT_NE(reports[0].find("FALLA_Tres"), std::string::npos) << reports[0];
     ExpectFailedRunLeftNothing(app, station);
-    EXPECT_EQ(app.Close(), 0u);
 }
 
 // What the engine hands over is input: its configuration is edited by people and other tools. This engine
@@ -414,7 +383,6 @@ TEST_F(ImportTest, ATextThatWouldBreakALineOfTheFileIsRefusedAndReported) {
         EXPECT_TRUE(HasText(reports[0], "class", "Exception")) << reports[0];
         EXPECT_TRUE(Has(reports[0], "kind", "\"X\"")) << reports[0];
         ExpectFailedRunLeftNothing(app, station);
-        EXPECT_EQ(app.Close(), 0u);
     }
 }
 
@@ -440,19 +408,25 @@ TEST_F(ImportTest, AFileOrBackupThatCannotBeReplacedStaysAsItWas) {
         const fs::path* file; // the file that is marked or held
         DWORD marks;
         bool heldOpen;
-        DWORD errorCode; // whose system text ends the reported message
+        bool removeFolder; // no output folder at all: no old file to keep, and no folder is made
+        DWORD errorCode;   // whose system text ends the reported message
     };
     const Case cases[] = {
-        {"read-only", &kOutputFile, FILE_ATTRIBUTE_READONLY, false, ERROR_ACCESS_DENIED},
-        {"hidden", &kOutputFile, FILE_ATTRIBUTE_HIDDEN, false, ERROR_ACCESS_DENIED},
-        {"system", &kOutputFile, FILE_ATTRIBUTE_SYSTEM, false, ERROR_ACCESS_DENIED},
-        {"held open by another program", &kOutputFile, 0, true, ERROR_SHARING_VIOLATION},
-        {"backup read-only", &kBackupFile, FILE_ATTRIBUTE_READONLY, false, ERROR_ACCESS_DENIED},
-        {"backup held open by another program", &kBackupFile, 0, true, ERROR_SHARING_VIOLATION},
+        {"read-only", &kOutputFile, FILE_ATTRIBUTE_READONLY, false, false, ERROR_ACCESS_DENIED},
+        {"hidden", &kOutputFile, FILE_ATTRIBUTE_HIDDEN, false, false, ERROR_ACCESS_DENIED},
+        {"system", &kOutputFile, FILE_ATTRIBUTE_SYSTEM, false, false, ERROR_ACCESS_DENIED},
+        {"held open by another program", &kOutputFile, 0, true, false, ERROR_SHARING_VIOLATION},
+        {"backup read-only", &kBackupFile, FILE_ATTRIBUTE_READONLY, false, false, ERROR_ACCESS_DENIED},
+        {"backup held open by another program", &kBackupFile, 0, true, false, ERROR_SHARING_VIOLATION},
+        {"the output folder missing", &kOutputFile, 0, false, true, ERROR_PATH_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteOldFiles();
+        if (c.removeFolder) {
+            EmptyOutputFolder();
+            ASSERT_TRUE(RemoveDirectoryW(kOutputFolder.c_str()));
+        } else
+            WriteOldFiles();
         if (c.marks != 0) {
             ASSERT_TRUE(SetFileAttributesW(c.file->c_str(), c.marks));
         }
@@ -466,17 +440,22 @@ TEST_F(ImportTest, AFileOrBackupThatCannotBeReplacedStaysAsItWas) {
         ClickButton(Find(app.Window(), L"Button", L"&Importar"));
         const std::vector<std::string> reports = station.WaitForReports(1);
         ASSERT_EQ(reports.size(), 1u);
-        const std::string systemText = ToCodePage(SysErrorMessage(c.errorCode), CP_UTF8);
+        const std::string systemText = test::ToUtf8(test::SystemText(c.errorCode));
         const std::string name = c.file == &kBackupFile ? "Conexiones.ini.bak" : "Conexiones.ini";
         EXPECT_NE(reports[0].find("Cannot create file \\\"C:\\\\zentor\\\\version\\\\" + name + "\\\". " +
                                   systemText + "\""),
                   std::string::npos)
             << reports[0];
         holder.reset();
+        if (c.removeFolder) {
+            EXPECT_FALSE(fs::exists(kOutputFolder));
+            ExpectNothingShownOrOpened(app, station);
+            ASSERT_TRUE(CreateDirectoryW(kOutputFolder.c_str(), nullptr));
+            continue;
+        }
         EXPECT_EQ(GetFileAttributesW(c.file->c_str()) & c.marks, c.marks) << "the file lost a mark";
         SetFileAttributesW(c.file->c_str(), FILE_ATTRIBUTE_NORMAL);
         ExpectFailedRunLeftNothing(app, station);
-        EXPECT_EQ(app.Close(), 0u);
     }
 }
 
@@ -500,7 +479,7 @@ TEST_F(ImportTest, RunningOutOfMemoryEndsTheProgramWithTheLastResortReport) {
     EXPECT_EQ(info.buttons, std::vector<std::wstring>{L"OK"});
     EXPECT_EQ(app.GetProcess().WaitForExit(), 1u);
     EXPECT_TRUE(station.Reports().empty()) << "an out-of-memory error is not reported through the module";
-    EXPECT_FALSE(fs::exists(station.OpenLog()));
+    EXPECT_FALSE(station.Opened()) << "the file was opened";
 }
 
 // Whether a control of the window shows the text; the stored text is read, so that the busy program is
@@ -536,8 +515,7 @@ TEST_F(ImportTest, InputDuringARunNeitherStartsAnotherNorShortensIt) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     WaitFor([&] { return !IsWindow(box); }, "the message box to close");
     // Once the program answers again, no second run has been started by that click.
-    DWORD_PTR ignored = 0;
-    ASSERT_NE(SendMessageTimeoutW(app.Window(), WM_NULL, 0, 0, SMTO_NORMAL, 30'000, &ignored), 0);
+    WaitAnswering(app.Window(), "the program to answer again after its run", std::chrono::seconds(30));
     EXPECT_TRUE(MessageBoxes(app.GetProcess().Id()).empty());
     EXPECT_TRUE(TopWindows(app.GetProcess().Id(), L"TFrmInfoP50").empty());
     EXPECT_TRUE(station.Reports().empty());

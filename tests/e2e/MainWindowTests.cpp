@@ -231,8 +231,19 @@ TEST_F(MainWindowTest, AltIPressesImportarAndTheRadioAcceleratorsDoNothing) {
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheProgramAtOnce) {
     RunningApp app = Start();
     const DWORD id = app.GetProcess().Id();
-    EXPECT_EQ(app.Close(), 0u);
-    EXPECT_TRUE(TopWindows(id, kMainWindowClass).empty());
+    CloseWindowAsUser(app.Window());
+    // Nothing asks anything on the way out: the program ends with no other window shown meanwhile.
+    std::vector<std::wstring> shown;
+    WaitFor(
+        [&] {
+            for (HWND top : TopWindows(id))
+                if (top != app.Window() && IsWindowVisible(top))
+                    shown.push_back(ClassName(top));
+            return !app.GetProcess().Running();
+        },
+        "the end of the program after its window was closed");
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    EXPECT_EQ(app.GetProcess().WaitForExit(), 0u);
 }
 
 } // namespace

@@ -37,6 +37,16 @@ std::set<std::wstring> Entries(const fs::path& folder) {
     return names;
 }
 
+// Every line of the text ends in CR LF, the last one too.
+void ExpectCrLfLines(const std::string& text) {
+    std::size_t loneLineFeeds = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\r')
+            ++loneLineFeeds;
+    EXPECT_EQ(loneLineFeeds, 0u) << "lines that end in LF alone";
+    EXPECT_TRUE(text.ends_with("\r\n")) << "the last line has no CR LF";
+}
+
 TEST(UnpackedArchive, HoldsExactlyTheProgramItsCompanionTheErrorModuleTheGuideAndTheirChecksums) {
     const fs::path folder = UnpackedFolder();
     EXPECT_EQ(Entries(folder), (std::set<std::wstring>{L"LEAME.txt", L"SHA256SUMS", L"ZtError.dll",
@@ -44,7 +54,7 @@ TEST(UnpackedArchive, HoldsExactlyTheProgramItsCompanionTheErrorModuleTheGuideAn
     const std::string guide = test::ReadBytes(folder / L"LEAME.txt");
     EXPECT_EQ(guide.rfind("\xEF\xBB\xBF", 0), 0u) << "the guide starts with a UTF-8 byte-order mark";
     EXPECT_NE(guide.find("C:\\zentor\\version\\Conexiones.ini\r\n"), std::string::npos) << "CR LF line ends";
-    EXPECT_EQ(guide.find("\n\n"), std::string::npos) << "no line ends in LF alone";
+    ExpectCrLfLines(guide);
     EXPECT_NE(guide.find("Zentor7"), std::string::npos);
     EXPECT_NE(
         guide.find("Alias Zentor7 no encontrado. Valide por favor y vuelva a ejecutar la aplicaci\xC3\xB3n."),
@@ -53,6 +63,9 @@ TEST(UnpackedArchive, HoldsExactlyTheProgramItsCompanionTheErrorModuleTheGuideAn
         guide.find("no se puede escribir en Conexiones.ini: su servidor (SERVER NAME) contiene un salto de "
                    "l\xC3\xADnea. Corrija el alias en la configuraci\xC3\xB3n del motor de base de datos."),
         std::string::npos);
+    const std::string sums = test::ReadBytes(folder / L"SHA256SUMS");
+    EXPECT_NE(sums.find("  ZtGnImcon.exe\r\n"), std::string::npos) << sums;
+    ExpectCrLfLines(sums);
 }
 
 TEST(UnpackedArchive, WithTheEngineInstalledElsewhereDoesTheWholeJob) {

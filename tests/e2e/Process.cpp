@@ -104,6 +104,23 @@ DWORD Process::WaitForExit(milliseconds bound) const {
     return code;
 }
 
+std::vector<DWORD> ProcessesNamed(std::wstring_view exeName) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot list the processes");
+    std::vector<DWORD> found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        const std::wstring_view name(entry.szExeFile);
+        if (CompareStringOrdinal(name.data(), static_cast<int>(name.size()), exeName.data(),
+                                 static_cast<int>(exeName.size()), TRUE) == CSTR_EQUAL)
+            found.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
 SuspendedProcess::SuspendedProcess(DWORD processId) {
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE)

@@ -3,6 +3,7 @@
 #include "Wait.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -42,6 +43,9 @@ private:
     DWORD id_ = 0;
     bool detached_ = false;
 };
+
+// The ids of the running processes whose program file has this name (e.g. L"ZtOpenRecorder.exe").
+std::vector<DWORD> ProcessesNamed(std::wstring_view exeName);
 
 // Every thread of a process held still for the lifetime of the object, e.g. to take a screenshot of
 // a window that would otherwise be gone.

@@ -104,7 +104,9 @@ TEST(Startup, DiscoveryListsTheAliasesOfZentor7sDriverType) {
         EXPECT_EQ(EngineIndex(app.Window()), c.engineIndex);
         EXPECT_EQ(SendMessageW(OverrideBox(app.Window()), BM_GETCHECK, 0, 0) == BST_CHECKED,
                   c.overrideTicked);
-        for (HWND edit : OverrideEdits(app.Window()))
+        const std::vector<HWND> edits = OverrideEdits(app.Window());
+        ASSERT_EQ(edits.size(), 2u);
+        for (HWND edit : edits)
             EXPECT_FALSE(IsWindowEnabled(edit));
         const std::vector<std::string> reports =
             c.report != nullptr ? station.WaitForReports(1) : station.Reports();
@@ -192,6 +194,7 @@ struct CheckCase {
     bool untickAliases;
     const char* message;
     Focus focus;
+    bool serverEnabled; // the server's edit, once the box is as the case sets it
 };
 
 TEST(Startup, ChecksRefuseARunWithOneMessageAndMoveTheFocus) {
@@ -199,16 +202,18 @@ TEST(Startup, ChecksRefuseARunWithOneMessageAndMoveTheFocus) {
     const char* const kDatabase = "Debe ingresar un nombre de Base de Datos v\xC3\xA1lido.";
     const char* const kAlias = "Debe seleccionar al menos un alias para importar.";
     const CheckCase cases[] = {
-        {"SQL Server, both empty: the server first", "MSSQL", true, L"", L"", true, kServer, Focus::Server},
-        {"blanks and tabs count as empty", "MSSQL", true, L" \t  ", L"BASE", false, kServer, Focus::Server},
+        {"SQL Server, both empty: the server first", "MSSQL", true, L"", L"", true, kServer, Focus::Server,
+         true},
+        {"blanks and tabs count as empty", "MSSQL", true, L" \t  ", L"BASE", false, kServer, Focus::Server,
+         true},
         {"a server with inner blanks passes, the database is missing", "MSSQL", true, L"\tSRV 1 ", L" ",
-         false, kDatabase, Focus::Database},
-        {"ORACLE needs no server", "ORACLE", true, L"", L"", true, kDatabase, Focus::Database},
-        {"no engine behaves like SQL Server", "TABLAS", true, L"", L"", false, kServer, Focus::Server},
+         false, kDatabase, Focus::Database, true},
+        {"ORACLE needs no server", "ORACLE", true, L"", L"", true, kDatabase, Focus::Database, false},
+        {"no engine behaves like SQL Server", "TABLAS", true, L"", L"", false, kServer, Focus::Server, true},
         {"PostgreSQL ticks the box by itself", "POSTGRESQL ANSI", false, L"", L"", false, kServer,
-         Focus::Server},
+         Focus::Server, true},
         {"box not ticked: only the alias selection counts", "MSSQL", false, L"", L"", true, kAlias,
-         Focus::List},
+         Focus::List, false},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,9 +227,7 @@ TEST(Startup, ChecksRefuseARunWithOneMessageAndMoveTheFocus) {
         }
         const std::vector<HWND> edits = OverrideEdits(top);
         ASSERT_EQ(edits.size(), 2u);
-        EXPECT_EQ(IsWindowEnabled(edits[0]) != FALSE,
-                  std::string(c.zentor7Type) != "ORACLE" &&
-                      (c.tickOverride || std::string(c.zentor7Type) == "POSTGRESQL ANSI"));
+        EXPECT_EQ(IsWindowEnabled(edits[0]) != FALSE, c.serverEnabled);
         for (int i = 0; i < 2; ++i)
             if (IsWindowEnabled(edits[i]))
                 SendMessageW(edits[i], WM_SETTEXT, 0,
@@ -238,10 +241,14 @@ TEST(Startup, ChecksRefuseARunWithOneMessageAndMoveTheFocus) {
         }
         ClickButton(FindDescendant(top, L"Button", L"&Importar"));
         const std::vector<std::string> reports = station.WaitForReports(1);
+        // The click's handling is over: its focus move, any further report or box has happened.
+        WaitAnswering(top, "the end of the click's handling after its report");
         const HWND expected = c.focus == Focus::Server     ? edits[0]
                               : c.focus == Focus::Database ? edits[1]
                                                            : AliasList(top);
-        EXPECT_EQ(WaitForFocus(top, expected), expected);
+        const HWND focused = FocusedWindow(top);
+        EXPECT_EQ(focused, expected) << "the focus is on a window of class "
+                                     << testing::PrintToString(ClassName(focused));
         ASSERT_EQ(station.Reports().size(), 1u) << "one message per click";
         EXPECT_TRUE(HasText(reports[0], "message", c.message)) << reports[0];
         EXPECT_TRUE(MessageBoxes(app.GetProcess().Id()).empty()) << "the run did not start";

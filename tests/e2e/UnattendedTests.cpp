@@ -8,6 +8,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FileHolder.h"
+#include "tests/support/SystemText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +37,9 @@ constexpr milliseconds kRunBound = 60s;
 
 // Every window of one process that is shown, and every window of the program's own classes or a box even
 // hidden, looked for at every turn of the wait. (This Wine delivers no window events of another process.)
-// A box or window that waits for a person would also keep the run from ending within its bound.
+// A box or window that waits for a person would also keep the run from ending within its bound. A window
+// created and destroyed between two looks is not seen here: tests/app/SinVentanaTests.cpp counts every
+// window that a run creates, from a hook on the run's own thread.
 class WindowWatch {
 public:
     explicit WindowWatch(DWORD processId) : processId_(processId) {}
@@ -152,6 +155,18 @@ std::vector<std::string> Events(const std::string& log) {
     return events;
 }
 
+// Every line of the log is an event of its own, stamped: none continues another, so none was made by a
+// text that an event quotes.
+void ExpectOneLinePerEvent(const std::string& log) {
+    const std::size_t events = Events(log).size();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, events) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\r'), static_cast<std::ptrdiff_t>(lines)) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<std::ptrdiff_t>(lines)) << log;
+}
+
 bool Contains(const std::vector<std::string>& events, const std::string& event) {
     return std::find(events.begin(), events.end(), event) != events.end();
 }
@@ -194,7 +209,7 @@ TEST_F(UnattendedTest, WritesWhatTheWindowWritesAndLogsEveryStep) {
     EXPECT_EQ(test::ReadBytes(kOutputFile), byTheWindow);
     EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
     EXPECT_TRUE(station.Reports().empty()) << "the error module was called";
-    EXPECT_FALSE(fs::exists(station.OpenLog())) << "the file was opened";
+    EXPECT_FALSE(station.Opened()) << "the file was opened";
 
     const std::string text = test::ReadBytes(log);
     ASSERT_EQ(text.rfind("an earlier line\r\n", 0), 0u) << "the log is appended to, not replaced";
@@ -431,7 +446,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         cannotCreate + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
          "SQL Server"},
         {"hidden file",
          mssql,
@@ -441,7 +456,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         cannotCreate + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
          "SQL Server"},
         {"system file",
          mssql,
@@ -451,7 +466,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          false,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_ACCESS_DENIED)),
+         cannotCreate + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
          "SQL Server"},
         {"no output folder",
          mssql,
@@ -461,7 +476,7 @@ const std::vector<RefusalCase>& RefusalCases() {
          true,
          false,
          5,
-         cannotCreate + Utf8(SysErrorMessage(ERROR_PATH_NOT_FOUND)),
+         cannotCreate + Utf8(test::SystemText(ERROR_PATH_NOT_FOUND)),
          "SQL Server"},
         {"an alias whose parameters cannot be read",
          Alias("Uno", "MSSQL", {"SERVER NAME=S1"}) + Alias("FALLA_Dos", "MSSQL", {}) + mssql,
@@ -553,7 +568,7 @@ void ExpectRefusal(const RefusalCase& c, const std::wstring& mode) {
     }
     EXPECT_TRUE(outcome.windowsShown.empty()) << testing::PrintToString(outcome.windowsShown);
     EXPECT_TRUE(station.Reports().empty()) << "the error module was called";
-    EXPECT_FALSE(fs::exists(station.OpenLog()));
+    EXPECT_FALSE(station.Opened()) << "the file was opened";
     SetFileAttributesW(kOutputFile.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -640,6 +655,8 @@ void ExpectRunLine(const std::vector<std::string>& row, const std::string& mode,
 TEST_F(UnattendedTest, SixteenRunsAtOnceAddOneWholeLineEachToOneSummary) {
     Workstation station(kCatalogue);
     const fs::path summary = station.Folder() / L"resumen de la migraci\u00F3n.csv";
+    const fs::path log =
+        station.Folder() / L"registro compartido.log"; // new: every run may be its first writer
     struct Run {
         std::string mode;
         Process process;
@@ -647,9 +664,10 @@ TEST_F(UnattendedTest, SixteenRunsAtOnceAddOneWholeLineEachToOneSummary) {
     std::vector<Run> runs;
     for (int i = 0; i < 16; ++i) {
         const std::string mode = i % 2 == 0 ? "importar" : "comprobar";
-        runs.push_back({mode, Process::LaunchHeld(station.Exe().wstring(), station.Folder().wstring(),
-                                                  L"/" + test::FromUtf8(mode) + L" \"/resumen=" +
-                                                      summary.wstring() + L"\"")});
+        runs.push_back(
+            {mode, Process::LaunchHeld(station.Exe().wstring(), station.Folder().wstring(),
+                                       L"/" + test::FromUtf8(mode) + L" \"/resumen=" + summary.wstring() +
+                                           L"\" \"/registro=" + log.wstring() + L"\"")});
     }
     // The workstation is held as another run would hold it until an import has been turned away; the imports
     // that start later race each other for it.
@@ -667,7 +685,9 @@ TEST_F(UnattendedTest, SixteenRunsAtOnceAddOneWholeLineEachToOneSummary) {
     std::multiset<std::pair<std::string, DWORD>> ended;
     for (const Run& run : runs) {
         const DWORD exitCode = run.process.WaitForExit(kRunBound);
-        EXPECT_EQ(exitCode, run.mode == "comprobar" ? 0u : exitCode == 6 ? 6u : 0u) << run.mode;
+        // A dry run takes no guard; an import either ran or was turned away.
+        const std::set<DWORD> possible = run.mode == "comprobar" ? std::set<DWORD>{0} : std::set<DWORD>{0, 6};
+        EXPECT_TRUE(possible.contains(exitCode)) << run.mode << " ended with " << exitCode;
         ended.insert({run.mode, exitCode});
     }
     EXPECT_GE(ended.count({"importar", 6}), 1u);
@@ -687,6 +707,71 @@ TEST_F(UnattendedTest, SixteenRunsAtOnceAddOneWholeLineEachToOneSummary) {
         }
     }
     EXPECT_EQ(summarized, ended) << "each run's line with the code its process returned";
+
+    // One log that all of them created together: one byte-order mark, at its start; every line whole.
+    const std::string text = test::ReadBytes(log);
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u) << "the log does not start with the byte-order mark";
+    std::size_t marks = 0;
+    for (std::size_t at = text.find("\xEF\xBB\xBF"); at != std::string::npos;
+         at = text.find("\xEF\xBB\xBF", at + 3))
+        ++marks;
+    EXPECT_EQ(marks, 1u) << "byte-order marks in the shared log";
+    ExpectOneLinePerEvent(text); // every line stamped, ending in CR LF
+    const std::vector<std::string> events = Events(text);
+    const auto starts = std::count_if(events.begin(), events.end(), [](const std::string& event) {
+        return event.rfind("Inicio: ", 0) == 0;
+    });
+    const auto ends = std::count_if(events.begin(), events.end(), [](const std::string& event) {
+        return event.rfind("Fin: c\xC3\xB3"
+                           "digo de salida ",
+                           0) == 0;
+    });
+    EXPECT_EQ(starts, 16);
+    EXPECT_EQ(ends, 16);
+}
+
+TEST_F(UnattendedTest, AJobThatFailedKeepsItsCodeWhenItsSummaryLineCannotBeWritten) {
+    struct Case {
+        const char* name;
+        std::string catalogue;
+        WorkstationSetup setup;
+        DWORD outputMarks; // put on an old file
+        DWORD exitCode;
+    };
+    const Case cases[] = {
+        {"the file written: the summary's own code", kCatalogue, {}, 0, 7},
+        {"no engine", Alias("Zentor7", "MSSQL", {}), {.engineFolder = L""}, 0, 3},
+        {"no Zentor7", Alias("NOMINA", "MSSQL", {}), {}, 0, 4},
+        {"the file cannot be replaced", kCatalogue, {}, FILE_ATTRIBUTE_READONLY, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyOutputFolder();
+        if (c.outputMarks != 0) {
+            test::WriteBytes(kOutputFile, kOldFile);
+            ASSERT_TRUE(SetFileAttributesW(kOutputFile.c_str(), c.outputMarks));
+        }
+        Workstation station(c.catalogue, c.setup);
+        const fs::path log = station.Folder() / L"run.log";
+        const fs::path summary = station.Folder() / L"resumen.csv";
+        // A summary that cannot be opened as a file (a folder of that name): refused at once, nothing to
+        // wait for.
+        ASSERT_TRUE(CreateDirectoryW(summary.c_str(), nullptr));
+        const Outcome outcome = RunWithArguments(station, L"/importar /registro=" + log.wstring() +
+                                                              L" /resumen=" + summary.wstring());
+        SetFileAttributesW(kOutputFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+        EXPECT_TRUE(fs::is_empty(summary)) << "something was written into the folder";
+        const std::vector<std::string> events = Events(test::ReadBytes(log));
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(
+            std::vector<std::string>(events.end() - 2, events.end()),
+            (std::vector<std::string>{"Error: No se pudo escribir el resumen \"" + Utf8(summary.wstring()) +
+                                          "\". " + Utf8(test::SystemText(ERROR_ACCESS_DENIED)),
+                                      "Fin: c\xC3\xB3"
+                                      "digo de salida " +
+                                          std::to_string(c.exitCode)}));
+    }
 }
 
 TEST_F(UnattendedTest, ASummaryHeldOpenByAnotherProgramMakesTheRunWaitThenEndWithItsOwnCode) {
@@ -717,7 +802,7 @@ TEST_F(UnattendedTest, ASummaryHeldOpenByAnotherProgramMakesTheRunWaitThenEndWit
                   "Archivo de Conexiones generado en la ruta: C:\\zentor\\version\\Conexiones.ini",
                   named + "est\xC3\xA1 en uso por otro programa: se reintenta durante 30 s",
                   "Error: No se pudo escribir el resumen \"" + Utf8(summary.wstring()) + "\". " +
-                      Utf8(SysErrorMessage(ERROR_SHARING_VIOLATION)),
+                      Utf8(test::SystemText(ERROR_SHARING_VIOLATION)),
                   "Fin: c\xC3\xB3"
                   "digo de salida 7"}));
 }
@@ -817,18 +902,6 @@ TEST_F(UnattendedTest, AParameterFetchErrorIsLoggedAsTheWindowReportsIt) {
     ASSERT_EQ(error.rfind("Error: ", 0), 0u) << error;
     EXPECT_NE(error.find("FALLA_Dos"), std::string::npos) << error;
     EXPECT_TRUE(HasText(reported, "message", Json(error.substr(7)))) << reported << "\n" << error;
-}
-
-// Every line of the log is an event of its own, stamped: none continues another, so none was made by a
-// text that an event quotes.
-void ExpectOneLinePerEvent(const std::string& log) {
-    const std::size_t events = Events(log).size();
-    std::size_t lines = 0;
-    for (std::size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 2))
-        ++lines;
-    EXPECT_EQ(lines, events) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\r'), static_cast<std::ptrdiff_t>(lines)) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<std::ptrdiff_t>(lines)) << log;
 }
 
 TEST_F(UnattendedTest, ATextThatWouldBreakALineOfTheFileEndsTheRunWithCode5) {
@@ -958,31 +1031,42 @@ TEST_F(UnattendedTest, BadCommandLinesRunNothing) {
 
 TEST_F(UnattendedTest, UsageIsShownInAMessageBoxThatAPersonAnswers) {
     Workstation station(Alias("Zentor7", "MSSQL", {}));
-    std::optional<MessageBoxInfo> box;
-    // Answered only once the watch has seen it, so that the watch is shown to see a window.
-    const Outcome outcome =
-        RunWithArguments(station, L"/?", [&](DWORD processId, const std::vector<std::wstring>& seen) {
-            const std::vector<HWND> boxes = MessageBoxes(processId);
-            if (boxes.empty() || box || std::find(seen.begin(), seen.end(), L"visible #32770") == seen.end())
-                return;
-            box = ReadMessageBox(boxes.front());
-            PostMessageW(boxes.front(), WM_COMMAND, IDOK, 0);
-        });
-    ASSERT_TRUE(box.has_value()) << "no message box";
-    EXPECT_EQ(box->title, L"Importar Conexiones BDE a Alvenor");
-    EXPECT_EQ(
-        box->text.rfind(L"Uso: ZtGnImcon [/importar | /comprobar] [/servidor=NOMBRE] [/basedatos=NOMBRE] "
-                        L"[/registro=ARCHIVO] [/resumen=ARCHIVO] [/unavez]\r\n",
-                        0),
-        0u)
-        << Utf8(box->text);
-    EXPECT_NE(box->text.find(L"C\u00F3digos de salida:"), std::wstring::npos) << Utf8(box->text);
-    EXPECT_EQ(outcome.exitCode, 2u);
-    // The watch that finds no window in the other tests sees this one.
-    EXPECT_NE(std::find(outcome.windowsShown.begin(), outcome.windowsShown.end(), L"visible #32770"),
-              outcome.windowsShown.end())
-        << testing::PrintToString(outcome.windowsShown);
-    EXPECT_FALSE(fs::exists(kOutputFile));
+    const fs::path summary = station.Folder() / L"resumen.csv";
+    const std::string earlier = "una l\xC3\xADnea anterior\r\n";
+    // /? alone, and among switches of a run that it stops, a summary named: a person asked, no run is
+    // summarised.
+    for (const std::wstring& arguments :
+         {std::wstring(L"/?"), L"/importar \"/resumen=" + summary.wstring() + L"\" -?"}) {
+        SCOPED_TRACE(Utf8(arguments));
+        test::WriteBytes(summary, earlier);
+        std::optional<MessageBoxInfo> box;
+        // Answered only once the watch has seen it, so that the watch is shown to see a window.
+        const Outcome outcome =
+            RunWithArguments(station, arguments, [&](DWORD processId, const std::vector<std::wstring>& seen) {
+                const std::vector<HWND> boxes = MessageBoxes(processId);
+                if (boxes.empty() || box ||
+                    std::find(seen.begin(), seen.end(), L"visible #32770") == seen.end())
+                    return;
+                box = ReadMessageBox(boxes.front());
+                PostMessageW(boxes.front(), WM_COMMAND, IDOK, 0);
+            });
+        EXPECT_EQ(test::ReadBytes(summary), earlier) << "the summary was touched";
+        ASSERT_TRUE(box.has_value()) << "no message box";
+        EXPECT_EQ(box->title, L"Importar Conexiones BDE a Alvenor");
+        EXPECT_EQ(
+            box->text.rfind(L"Uso: ZtGnImcon [/importar | /comprobar] [/servidor=NOMBRE] [/basedatos=NOMBRE] "
+                            L"[/registro=ARCHIVO] [/resumen=ARCHIVO] [/unavez]\r\n",
+                            0),
+            0u)
+            << Utf8(box->text);
+        EXPECT_NE(box->text.find(L"C\u00F3digos de salida:"), std::wstring::npos) << Utf8(box->text);
+        EXPECT_EQ(outcome.exitCode, 2u);
+        // The watch that finds no window in the other tests sees this one.
+        EXPECT_NE(std::find(outcome.windowsShown.begin(), outcome.windowsShown.end(), L"visible #32770"),
+                  outcome.windowsShown.end())
+            << testing::PrintToString(outcome.windowsShown);
+        EXPECT_FALSE(fs::exists(kOutputFile));
+    }
 }
 
 TEST_F(UnattendedTest, TheWindowTooRefusesARunWhileAnotherHoldsTheWorkstation) {

@@ -7,7 +7,7 @@
 namespace zt::e2e {
 namespace {
 
-constexpr UINT kAnswerBoundMs = 5000;
+constexpr milliseconds kAnswerBound{5000};
 
 bool SameText(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
@@ -17,10 +17,13 @@ bool SameText(std::wstring_view a, std::wstring_view b) {
 
 LRESULT Ask(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerBoundMs, &result)) {
+    const milliseconds bound = test::Scaled(kAnswerBound);
+    if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(bound.count()), &result)) {
         const DWORD error = GetLastError();
         throw TimeoutError(
-            "window did not answer message " + std::to_string(message) + " (" +
+            "window did not answer message " + std::to_string(message) + " within " +
+            std::to_string(bound.count()) + " ms (" +
             (IsWindow(hwnd) ? "system error " + std::to_string(error) : std::string("window gone")) + ")");
     }
     return static_cast<LRESULT>(result);
@@ -154,11 +157,17 @@ HWND WaitForVisibleWindow(DWORD processId, std::wstring_view className, millisec
         "a visible window of class " + std::string(className.begin(), className.end()), bound);
 }
 
+void WaitAnswering(HWND window, std::string_view what, milliseconds bound) {
+    bound = test::Scaled(bound);
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(bound.count()), &ignored))
+        throw TimeoutError("timed out after " + std::to_string(bound.count()) + " ms waiting for " +
+                           std::string(what) + " (the window's thread answering a message)");
+}
+
 void WaitPainted(HWND top, milliseconds bound) {
     // The loop has run since the window was shown; a large list may keep it busy for a while.
-    DWORD_PTR ignored = 0;
-    if (!SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(bound.count()), &ignored))
-        throw TimeoutError("the window's message loop did not answer");
+    WaitAnswering(top, "the window's message loop to run after it was shown", bound);
     WaitFor(
         [&] {
             for (HWND hwnd : Descendants(top))

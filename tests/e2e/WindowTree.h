@@ -39,6 +39,10 @@ WindowInfo Describe(HWND hwnd);
 // Top-level windows of a process (0: of every process), of one class when it is given.
 std::vector<HWND> TopWindows(DWORD processId, std::wstring_view className = {});
 HWND WaitForVisibleWindow(DWORD processId, std::wstring_view className, milliseconds bound = kDefaultBound);
+// Waits (a bounded wait, named by `what`) until the window's thread answers a sent message: it is back in
+// a message loop, its own or a modal one such as a message box's, so that what it was doing when asked
+// is done, and whatever that did (a report, a box shown, the focus moved) has happened.
+void WaitAnswering(HWND window, std::string_view what, milliseconds bound = kDefaultBound);
 // Waits until the window and its descendants have nothing left to paint.
 void WaitPainted(HWND top, milliseconds bound = kDefaultBound);
 

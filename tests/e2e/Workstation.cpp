@@ -24,6 +24,12 @@ Workstation::~Workstation() {
     SetEnvironmentVariableW(test::kOpenLogVariable, nullptr);
 }
 
+bool Workstation::Opened() const {
+    WaitFor([] { return ProcessesNamed(L"ZtOpenRecorder.exe").empty(); },
+            "every ZtOpenRecorder.exe (the shell's open of the file) to end");
+    return fs::exists(OpenLog());
+}
+
 std::vector<std::string> Workstation::Reports() const {
     std::vector<std::string> reports;
     std::istringstream log(ReadLog(folder_.Path() / L"ZtError.log"));

@@ -38,6 +38,10 @@ public:
     const std::filesystem::path& Exe() const { return exe_; }
     const std::filesystem::path& Folder() const { return folder_.Path(); }
     std::filesystem::path OpenLog() const { return folder_.Path() / L"open.log"; }
+    // Whether the shell's "open" reached the recording handler. Ask it once the run is over (its process
+    // ended, or its window answered after the run: see WaitAnswering), when nothing can start a handler
+    // any more; it first waits, bounded and named, until no handler that was started is still running.
+    bool Opened() const;
     // The error module's reports so far, one JSON object a line.
     std::vector<std::string> Reports() const;
     // Waits until at least `count` reports are there.

@@ -122,6 +122,7 @@ int Import(const std::vector<std::wstring>& args) {
     const DWORD id = app.GetProcess().Id();
     const auto runStart = std::chrono::steady_clock::now();
     std::size_t mostParts = 0;
+    bool pictured = false;
     // One look while the program is held still: true once there is nothing more to wait for.
     const auto look = [&] {
         const SuspendedProcess still(id);
@@ -135,11 +136,21 @@ int Import(const std::vector<std::wstring>& args) {
         if (parts < mostParts || !ShowsAnItem(dialogs.front()))
             return false;
         Pause(shots, L"progress-dialog");
+        pictured = true;
         return true;
     };
-    while (!look() &&
-           std::chrono::steady_clock::now() - runStart < zt::test::Scaled(std::chrono::seconds(120)))
+    const auto bound = zt::test::Scaled(std::chrono::seconds(120));
+    bool over = look();
+    while (!over && std::chrono::steady_clock::now() - runStart < bound) {
         Sleep(1);
+        over = look();
+    }
+    if (!pictured)
+        std::fprintf(stderr, "ZtDriver: no picture of the progress dialog: %s\n",
+                     over ? "the run was over before its dialog showed an item"
+                          : ("gave up after " + std::to_string(bound.count()) +
+                             " ms waiting for the dialog to show an item")
+                                .c_str());
     const HWND box = WaitForMessageBox(app.GetProcess().Id(), std::chrono::seconds(120));
     const MessageBoxInfo info = ReadMessageBox(box);
     std::printf("message box \"%s\":\n%s\n", Utf8(info.title).c_str(), Utf8(info.text).c_str());

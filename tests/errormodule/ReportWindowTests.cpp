@@ -1,9 +1,12 @@
 // The real ZtError.dll, in process: its modal report window, watched and closed from a timer that
 // fires inside the module's own loop.
 #include "ModuleFolder.h"
+#include "tests/support/ModalCallWatch.h"
+#include "tests/support/WaitScale.h"
 #include "zterror/ReportWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,7 +16,11 @@ namespace {
 enum class CloseBy { OkButton, CloseMessage, Quit };
 
 constexpr UINT_PTR kWatchTimer = 1;
-constexpr int kWatchTickLimit = 200; // 10 s at 50 ms
+constexpr int kWatchTickMs = 50;
+// After this many looks the watcher closes the report itself, and the test fails: 10 s, scaled.
+int WatchTickLimit() {
+    return static_cast<int>(test::Scaled(std::chrono::seconds(10)).count() / kWatchTickMs);
+}
 
 struct Watch {
     CloseBy closeBy = CloseBy::OkButton;
@@ -54,7 +61,7 @@ void Close(HWND report, CloseBy how) {
 
 void Observe(Watch& watch) {
     const HWND report = FindWindowW(errordisplay::kReportWindowClass, nullptr);
-    if (++watch.ticks > kWatchTickLimit) {
+    if (++watch.ticks > WatchTickLimit()) {
         watch.timedOut = true;
         if (report != nullptr)
             PostMessageW(report, WM_CLOSE, 0, 0);
@@ -105,8 +112,14 @@ protected:
     Watch ReportWatched(const Exception& error, CloseBy closeBy) {
         Watch watch{.closeBy = closeBy, .owner = owner_};
         SetWindowLongPtrW(watcher_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&watch));
-        SetTimer(watcher_, kWatchTimer, 50, nullptr);
-        Report(error);
+        SetTimer(watcher_, kWatchTimer, kWatchTickMs, nullptr);
+        {
+            // A module that ignores the close would keep the report up for ever: the watch bounds it.
+            test::ModalCallWatch bounded(GetCurrentThreadId(), std::chrono::seconds(30),
+                                         "the report window to close when the watcher closes it");
+            Report(error);
+            bounded.Finish();
+        }
         KillTimer(watcher_, kWatchTimer);
         SetWindowLongPtrW(watcher_, GWLP_USERDATA, 0);
         return watch;

@@ -4,10 +4,12 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/FileHolder.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SystemText.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace zt {
@@ -20,6 +22,10 @@ using test::WriteBytes;
 const std::vector<std::wstring> kSection = {
     L"[NOMINA]", L"DriverID=MSSQL", L"Server=SRV\\PROD;x=y", L"DataBase=Nómina", L"User_Name=", L"Password=",
     L""};
+// kSection in the system's code page, 1252 (as the end-to-end tests' files).
+const std::string kSectionBytes =
+    "[NOMINA]\r\nDriverID=MSSQL\r\nServer=SRV\\PROD;x=y\r\nDataBase=N\xF3mina\r\nUser_Name=\r\nPassword="
+    "\r\n\r\n";
 
 struct LinesCase {
     const char* name;
@@ -36,9 +42,7 @@ const std::vector<LinesCase> kLinesCases = {
      "[A\xF1o]\r\nDataBase=\xD1\xFA\x80\r\n",
      "\xEF\xBB\xBF[A\xC3\xB1o]\r\nDataBase=\xC3\x91\xC3\xBA\xE2\x82\xAC\r\n"},
     {"outside 1252", {L"Server=中"}, "Server=?\r\n", "\xEF\xBB\xBFServer=\xE4\xB8\xAD\r\n"},
-    {"section", kSection,
-     "[NOMINA]\r\nDriverID=MSSQL\r\nServer=SRV\\PROD;x=y\r\nDataBase=N\xF3mina\r\nUser_Name=\r\nPassword="
-     "\r\n\r\n",
+    {"section", kSection, kSectionBytes,
      "\xEF\xBB\xBF[NOMINA]\r\nDriverID=MSSQL\r\nServer=SRV\\PROD;x=y\r\nDataBase=N\xC3\xB3mina\r\nUser_Name="
      "\r\n"
      "Password=\r\n\r\n"},
@@ -76,7 +80,7 @@ protected:
             ADD_FAILURE() << "saving succeeded";
         } catch (const EFCreateError& error) {
             EXPECT_EQ(error.Message(), L"Cannot create file \"" + (named.empty() ? path : named) + L"\". " +
-                                           SysErrorMessage(errorCode));
+                                           test::SystemText(errorCode));
         }
     }
 
@@ -88,7 +92,7 @@ protected:
             ADD_FAILURE() << "the check passed";
         } catch (const EFCreateError& error) {
             EXPECT_EQ(error.Message(), L"Cannot create file \"" + (named.empty() ? path : named) + L"\". " +
-                                           SysErrorMessage(errorCode));
+                                           test::SystemText(errorCode));
         }
         EXPECT_EQ(folder.Entries(), before);
     }
@@ -105,11 +109,8 @@ TEST_F(SaveLinesTest, ReplacesTheWholeFileWithTheEncodedLines) {
         SCOPED_TRACE(row.name);
         WriteBytes(target, oldBytes);
         SaveLines(target, row.lines);
-        const std::string bytes = ReadBytes(target);
-        EXPECT_EQ(bytes, EncodeLines(row.lines, GetACP()));
-        if (GetACP() == 1252) {
-            EXPECT_EQ(bytes, row.ansi1252);
-        }
+        ASSERT_EQ(GetACP(), 1252u) << "the expected bytes are those of code page 1252";
+        EXPECT_EQ(ReadBytes(target), row.ansi1252);
         EXPECT_EQ(ReadBytes(backup), oldBytes);
         EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"Conexiones.ini", L"Conexiones.ini.bak"}));
     }
@@ -136,7 +137,7 @@ TEST_F(SaveLinesTest, FirstSaveMakesNoBackup) {
     CheckSaveLines(target);
     EXPECT_TRUE(folder.Entries().empty()) << "the check wrote";
     SaveLines(target, kSection);
-    EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+    EXPECT_EQ(ReadBytes(target), kSectionBytes);
     EXPECT_EQ(folder.Entries(), std::set<std::wstring>{L"Conexiones.ini"});
 }
 
@@ -162,37 +163,54 @@ TEST_F(SaveLinesTest, ReadsBackAsIni) {
     EXPECT_EQ(value(L"Zentor7", L"DataBase"), L"<none>");
 }
 
-TEST_F(SaveLinesTest, MissingFolderIsNotCreated) {
-    const std::wstring missing = folder.File(L"version");
-    ExpectCheckRefuses(missing + L"\\Conexiones.ini", ERROR_PATH_NOT_FOUND);
-    ExpectCreateError(missing + L"\\Conexiones.ini", ERROR_PATH_NOT_FOUND);
-    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(folder.Entries().empty());
-}
-
-TEST_F(SaveLinesTest, AMarkedFileOrBackupStaysAsItWasWithItsMarks) {
+TEST_F(SaveLinesTest, AFileThatCannotBeCreatedOrReplacedIsRefusedAndStaysAsItWas) {
+    struct Case {
+        std::string name;
+        const std::wstring* file; // the file that is marked or held; none: its folder is missing
+        DWORD marks;
+        bool held; // open in another program
+        DWORD errorCode;
+    };
+    std::vector<Case> cases = {{"the folder missing, and not made", nullptr, 0, false, ERROR_PATH_NOT_FOUND}};
     // A create-always open with normal attributes refuses each of these marks: access denied. ReplaceFileW
     // alone would pass over all but a read-only target.
-    const struct {
-        const char* name;
-        DWORD marks;
-    } marks[] = {
+    const std::pair<const char*, DWORD> marks[] = {
         {"read-only", FILE_ATTRIBUTE_READONLY},
         {"hidden", FILE_ATTRIBUTE_HIDDEN},
         {"system", FILE_ATTRIBUTE_SYSTEM},
         {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
     };
-    for (const std::wstring* marked : {&target, &backup}) {
-        for (const auto& m : marks) {
-            SCOPED_TRACE(testing::Message() << m.name << " " << testing::PrintToString(*marked));
-            WriteOldFiles();
-            ASSERT_TRUE(SetFileAttributesW(marked->c_str(), m.marks));
-            ExpectCheckRefuses(target, ERROR_ACCESS_DENIED, *marked);
-            ExpectCreateError(target, ERROR_ACCESS_DENIED, SystemFileWriter(), *marked);
-            EXPECT_EQ(GetFileAttributesW(marked->c_str()) & m.marks, m.marks) << "the file lost a mark";
-            ASSERT_TRUE(SetFileAttributesW(marked->c_str(), FILE_ATTRIBUTE_NORMAL));
-            ExpectUntouched();
+    for (const std::wstring* file : {&target, &backup})
+        for (const auto& [name, mark] : marks)
+            cases.push_back({std::string(name) + " " + testing::PrintToString(*file), file, mark, false,
+                             ERROR_ACCESS_DENIED});
+    for (const std::wstring* file : {&target, &backup})
+        cases.push_back({"held " + testing::PrintToString(*file), file, 0, true, ERROR_SHARING_VIOLATION});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == nullptr) {
+            const std::wstring missing = folder.File(L"version");
+            ExpectCheckRefuses(missing + L"\\Conexiones.ini", c.errorCode);
+            ExpectCreateError(missing + L"\\Conexiones.ini", c.errorCode);
+            EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+            EXPECT_TRUE(folder.Entries().empty());
+            continue;
         }
+        WriteOldFiles();
+        std::optional<test::FileHolder> holder;
+        if (c.held) {
+            holder.emplace(*c.file);
+            ASSERT_TRUE(holder->WaitUntilHeld()) << "ZtFileHolder.exe did not report holding the file";
+        } else {
+            ASSERT_TRUE(SetFileAttributesW(c.file->c_str(), c.marks));
+        }
+        ExpectCheckRefuses(target, c.errorCode, *c.file);
+        ExpectCreateError(target, c.errorCode, SystemFileWriter(), *c.file);
+        holder.reset();
+        EXPECT_EQ(GetFileAttributesW(c.file->c_str()) & c.marks, c.marks) << "the file lost a mark";
+        ASSERT_TRUE(SetFileAttributesW(c.file->c_str(), FILE_ATTRIBUTE_NORMAL));
+        ExpectUntouched();
     }
 }
 
@@ -203,21 +221,6 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 
 Handle Owned(HANDLE handle) {
     return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-TEST_F(SaveLinesTest, AFileOrBackupHeldOpenByAnotherProgramStaysAsItWas) {
-    for (const std::wstring* held : {&target, &backup}) {
-        SCOPED_TRACE(testing::PrintToString(*held));
-        WriteOldFiles();
-        {
-            const test::FileHolder holder(*held);
-            ASSERT_TRUE(holder.WaitUntilHeld())
-                << "ZtFileHolder.exe did not report holding the file within 30 s";
-            ExpectCheckRefuses(target, ERROR_SHARING_VIOLATION, *held);
-            ExpectCreateError(target, ERROR_SHARING_VIOLATION, SystemFileWriter(), *held);
-        }
-        ExpectUntouched();
-    }
 }
 
 TEST_F(SaveLinesTest, RemovesLeftoverTemporaryFilesThatNoProcessHolds) {
@@ -358,7 +361,7 @@ TEST_F(SaveLinesTest, AReplacementHeldUpForAMomentIsTriedAgain) {
         const HeldForAWhile briefly(error, 3);
         SaveLines(target, kSection, briefly);
         EXPECT_EQ(briefly.attempts, 4);
-        EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+        EXPECT_EQ(ReadBytes(target), kSectionBytes);
         EXPECT_EQ(ReadBytes(backup), oldBytes);
 
         // Held for longer than a moment: refused, both files as they were.
@@ -407,7 +410,7 @@ TEST_F(SaveLinesTest, WritesAnUnsharedTemporaryFileBesideTheTargetFirst) {
     EXPECT_EQ(writer.targetWhileWriting, oldBytes);
     EXPECT_FALSE(writer.temporaryName.empty()) << "no second file in the folder while writing";
     EXPECT_EQ(writer.temporaryOpenError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(ReadBytes(target), EncodeLines(kSection, GetACP()));
+    EXPECT_EQ(ReadBytes(target), kSectionBytes);
     EXPECT_EQ(ReadBytes(backup), oldBytes);
     EXPECT_EQ(folder.Entries(), (std::set<std::wstring>{L"Conexiones.ini", L"Conexiones.ini.bak"}));
 }

@@ -1,11 +1,12 @@
 // The connections file reads back as meant, for any aliases, parameters and override: the whole text of
 // a run (the generation loop and the section builder, as the program runs them, with a catalogue made of
-// the input) is read with an INI reading of its own and must hold exactly one section per ticked alias,
-// in list order, each with exactly the keys and trimmed values that the engine and the override call
-// for, and nothing else; or the run is refused, exactly when one of those texts holds a line break, with
-// a message naming that alias and field; likewise when one of them holds a character that the file's code
-// page cannot carry (here: one above U+00FF, as in an 8-bit code page), or the alias's name would reach the
-// engine under another spelling (here: a name holding "¤", which this engine's code page lacks).
+// the input) is read with an INI reading of its own and must hold one section per ticked alias, in list
+// order; or the run is refused, with a one-line message naming the alias, exactly when a text that the
+// file would hold has a line break or a character that the file's code page cannot carry (here: one above
+// U+00FF, as in an 8-bit code page), or the alias's name would reach the engine under another spelling
+// (here: a name holding "¤", which this engine's code page lacks). Which texts the file would hold is
+// found by running the same input with each of those made a mark that the file can hold. The exact keys
+// and values of a section are the unit tests'.
 //
 // The input, as the seeds in conexiones-corpus/ are written: fields ended by a NUL byte (no source can
 // hand over a NUL: engine texts, edits and arguments are C strings), text in UTF-8 where it is valid, any
@@ -110,42 +111,19 @@ Entrada Leer(std::string_view datos) {
     return entrada;
 }
 
-// ---- What a run should give: the table of the file's format, written out again -----------------------
-
-using Clave = std::pair<std::wstring, std::wstring>;
+// ---- Texts with and without line breaks -------------------------------------------------------------
 
 struct Seccion {
     std::wstring nombre;
-    std::vector<Clave> claves;
+    std::vector<std::pair<std::wstring, std::wstring>> claves;
     int lineasVacias = 0; // after its keys
     bool operator==(const Seccion&) const = default;
 };
 
-struct Esperado {
-    std::vector<Seccion> secciones;       // when written
-    std::optional<std::size_t> rechazado; // the index of the refused alias
-    std::wstring campo;                   // the field as its message names it, with what it holds
-    std::vector<std::wstring> leidos;     // the aliases whose parameters are read
-    std::vector<std::wstring> anunciados; // the items announced
-};
-
-bool ConSalto(std::wstring_view texto) {
-    for (const wchar_t c : texto)
-        if (c == L'\r' || c == L'\n')
-            return true;
-    return false;
-}
-
 // The code page of this target: every character up to U+00FF, each a byte of its own.
 constexpr unsigned kPagina = 28591;
-
-// The first character above U+00FF, or none.
-std::optional<wchar_t> Ajeno(std::wstring_view texto) {
-    for (const wchar_t c : texto)
-        if (c > 0xFF)
-            return c;
-    return std::nullopt;
-}
+// The character that this engine's code page lacks: a name that holds it reaches the engine as another.
+constexpr wchar_t kAjenoAlMotor = L'\u00A4';
 
 class CodificacionDePrueba final : public TCodificacion {
 public:
@@ -157,35 +135,60 @@ public:
         return {};
     }
     bool NombreIntactoEnElMotor(const std::wstring& pAlias) const override {
-        return pAlias.find(L'\u00A4') == std::wstring::npos;
+        return pAlias.find(kAjenoAlMotor) == std::wstring::npos;
     }
 };
 
-// How a refusal names what it refuses after the field: a line break, or the first character that the code
-// page cannot carry (shown as the log shows it when it is one that shows nothing).
-std::wstring Motivo(std::wstring_view texto) {
-    if (ConSalto(texto))
-        return L" contiene un salto de l\u00EDnea.";
-    return L" contiene \u00AB" + zt::OneLine(std::wstring(1, *Ajeno(texto))) + L"\u00BB (U+";
+// Marks that stand, in a run that must be refused nothing, for what the file cannot hold: CR and LF (a
+// character trimmed at the ends of a text as they are, and no line break), a character above U+00FF (one
+// that is not trimmed, as it is not), and the character the engine lacks (any other).
+constexpr wchar_t kMarcaCr = L'\x01';
+constexpr wchar_t kMarcaLf = L'\x02';
+constexpr wchar_t kMarcaAjeno = L'\u00FE';
+constexpr wchar_t kMarcaAjenoAlMotor = L'\u00FD';
+
+// Whether the text holds a mark of what no text of the file may hold; in a name, also of what no name may.
+bool ConMarca(std::wstring_view texto, bool esNombre = false) {
+    std::wstring marcas{kMarcaCr, kMarcaLf, kMarcaAjeno};
+    if (esNombre)
+        marcas += kMarcaAjenoAlMotor;
+    return texto.find_first_of(marcas) != std::wstring_view::npos;
 }
 
-std::wstring Recortado(std::wstring_view texto) {
-    while (!texto.empty() && texto.front() <= L' ')
-        texto.remove_prefix(1);
-    while (!texto.empty() && texto.back() <= L' ')
-        texto.remove_suffix(1);
-    return std::wstring(texto);
+// A name loses also the character that the engine lacks; a value may hold it.
+std::wstring Marcado(std::wstring texto, bool esNombre = false) {
+    for (wchar_t& c : texto)
+        c = c == L'\r'                       ? kMarcaCr
+            : c == L'\n'                     ? kMarcaLf
+            : c > 0xFF                       ? kMarcaAjeno
+            : esNombre && c == kAjenoAlMotor ? kMarcaAjenoAlMotor
+                                             : c;
+    return texto;
 }
 
-// The first line with an "=" whose name matches gives its value; none gives empty text.
-std::wstring Parametro(const std::vector<std::wstring>& lineas, std::wstring_view nombre) {
-    for (const std::wstring& linea : lineas) {
-        const std::size_t igual = linea.find(L'=');
-        if (igual != std::wstring::npos &&
-            zt::SameTextLocale(std::wstring_view(linea).substr(0, igual), nombre))
-            return linea.substr(igual + 1);
+// The same input with every line break made a mark.
+Entrada SinSaltos(Entrada e) {
+    e.servidor = Marcado(e.servidor);
+    e.baseDatos = Marcado(e.baseDatos);
+    for (AliasDeEntrada& alias : e.alias) {
+        alias.nombre = Marcado(alias.nombre, true);
+        for (std::wstring& parametro : alias.parametros)
+            parametro = Marcado(parametro);
     }
-    return {};
+    return e;
+}
+
+bool UsaMarcas(const Entrada& e) {
+    if (ConMarca(e.servidor, true) || ConMarca(e.baseDatos, true))
+        return true;
+    for (const AliasDeEntrada& alias : e.alias) {
+        if (ConMarca(alias.nombre, true))
+            return true;
+        for (const std::wstring& parametro : alias.parametros)
+            if (ConMarca(parametro, true))
+                return true;
+    }
+    return false;
 }
 
 // The catalogue answers by name: an alias listed twice has the parameters of the first.
@@ -195,67 +198,6 @@ const std::vector<std::wstring>& ParametrosDe(const Entrada& entrada, std::wstri
             return alias.parametros;
     static const std::vector<std::wstring> ninguno;
     return ninguno;
-}
-
-Esperado Esperar(const Entrada& e) {
-    Esperado esperado;
-    for (std::size_t i = 0; i < e.alias.size(); ++i) {
-        const AliasDeEntrada& alias = e.alias[i];
-        if (!alias.marcado)
-            continue;
-        esperado.anunciados.push_back(L"Generando Alias: " + alias.nombre);
-        const auto rechazar = [&](const std::wstring& campo) {
-            esperado.rechazado = i;
-            esperado.campo = campo;
-        };
-        const auto escribible = [](std::wstring_view texto) { return !ConSalto(texto) && !Ajeno(texto); };
-        if (!escribible(alias.nombre)) {
-            rechazar(L"su nombre" + Motivo(alias.nombre));
-            return esperado;
-        }
-        if (alias.nombre.find(L'\u00A4') != std::wstring::npos) {
-            rechazar(L"su nombre cambia al pasar a la p\u00E1gina de c\u00F3digos del motor");
-            return esperado;
-        }
-        const std::vector<std::wstring>& parametros = ParametrosDe(e, alias.nombre);
-        if (!e.nuevosParametros)
-            esperado.leidos.push_back(alias.nombre);
-        Seccion seccion{alias.nombre, {}, 1};
-        const wchar_t* const drivers[] = {L"MSSQL", L"ORA", L"PG"};
-        if (e.motor >= 0 && e.motor <= 2)
-            seccion.claves.emplace_back(L"DriverID", drivers[e.motor]);
-        if (e.motor != 1) {
-            const std::wstring servidor =
-                Recortado(e.nuevosParametros ? e.servidor : Parametro(parametros, L"SERVER NAME"));
-            if (!escribible(servidor)) {
-                rechazar((e.nuevosParametros ? L"el servidor asignado" : L"su servidor (SERVER NAME)") +
-                         Motivo(servidor));
-                return esperado;
-            }
-            seccion.claves.emplace_back(L"Server", servidor);
-        }
-        std::optional<std::wstring> baseDatos;
-        if (e.nuevosParametros)
-            baseDatos = Recortado(e.baseDatos);
-        else if (e.motor == 0)
-            baseDatos = Recortado(Parametro(parametros, L"DATABASE NAME"));
-        else if (e.motor == 1)
-            baseDatos = Recortado(Parametro(parametros, L"SERVER NAME"));
-        if (baseDatos) {
-            if (!escribible(*baseDatos)) {
-                rechazar(std::wstring(e.nuevosParametros ? L"la base de datos asignada"
-                                      : e.motor == 0     ? L"su base de datos (DATABASE NAME)"
-                                                         : L"su base de datos (SERVER NAME)") +
-                         Motivo(*baseDatos));
-                return esperado;
-            }
-            seccion.claves.emplace_back(L"DataBase", *baseDatos);
-        }
-        seccion.claves.emplace_back(L"User_Name", L"");
-        seccion.claves.emplace_back(L"Password", L"");
-        esperado.secciones.push_back(std::move(seccion));
-    }
-    return esperado;
 }
 
 // ---- An INI reading of its own -------------------------------------------------------------------------
@@ -328,53 +270,116 @@ void Exigir(bool cumple, const char* que) {
     }
 }
 
-void Comprobar(const Entrada& entrada) {
-    const Esperado esperado = Esperar(entrada);
-    SeleccionDeEntrada seleccion(entrada);
+struct Corrida {
     AvanceAnotado avance;
-    std::vector<std::wstring> leidos;
+    std::vector<std::wstring> leidos; // the aliases whose parameters were read
     std::optional<std::vector<std::wstring>> lineas;
-    std::optional<std::wstring> mensaje;
+    std::optional<std::wstring> mensaje; // of a refusal
+};
+
+Corrida Correr(const Entrada& entrada) {
+    Corrida corrida;
+    SeleccionDeEntrada seleccion(entrada);
     const CodificacionDePrueba codificacion;
     try {
-        lineas = LineasDeConexiones(
-            seleccion, avance,
+        corrida.lineas = LineasDeConexiones(
+            seleccion, corrida.avance,
             [&](const std::wstring& alias, zt::StringList& lista) {
-                leidos.push_back(alias);
+                corrida.leidos.push_back(alias);
                 for (const std::wstring& linea : ParametrosDe(entrada, alias))
                     lista.Add(linea);
             },
             codificacion);
     } catch (const zt::Exception& e) {
-        mensaje = e.Message();
+        corrida.mensaje = e.Message();
     }
+    return corrida;
+}
+
+std::optional<std::vector<Seccion>> Leido(const std::vector<std::wstring>& lineas) {
+    std::wstring texto;
+    for (const std::wstring& linea : lineas)
+        texto += linea + L"\r\n"; // as SaveLines writes them
+    return LeerIni(texto);
+}
+
+// Which of the things the input says every run must show; the exact keys and values of a section are the
+// unit tests' (tests/app/SeccionAliasTests.cpp).
+void Comprobar(const Entrada& entrada) {
+    const Corrida corrida = Correr(entrada);
+    const AvanceAnotado& avance = corrida.avance;
+    std::vector<std::wstring> marcados;
+    for (const AliasDeEntrada& alias : entrada.alias)
+        if (alias.marcado)
+            marcados.push_back(alias.nombre);
 
     Exigir(avance.inicializado == std::vector<int>{static_cast<int>(entrada.alias.size())},
            "the progress is initialised once with every listed alias");
-    Exigir(avance.anunciados == esperado.anunciados, "each ticked alias is announced, in list order");
-    Exigir(leidos == esperado.leidos, "parameters are read for the ticked aliases only, and not under the "
-                                      "override, nor for a name that cannot be written");
-    if (esperado.rechazado) {
-        Exigir(mensaje.has_value(),
-               "a text with a line break or a character outside the code page is refused");
-        const std::wstring inicio = L"El alias \"" + zt::OneLine(entrada.alias[*esperado.rechazado].nombre) +
-                                    L"\" no se puede escribir en Conexiones.ini: ";
-        Exigir(mensaje->starts_with(inicio), "the refusal names the alias, on one line");
-        Exigir(mensaje->substr(inicio.size()).starts_with(esperado.campo),
-               "the refusal names the field and what it cannot hold");
-        Exigir(!zt::HasLineBreak(*mensaje), "the refusal's message is one line");
-        Exigir(avance.terminados + 1 == esperado.anunciados.size(), "the refused alias is not finished");
-        return;
+    bool enOrden = avance.anunciados.size() <= marcados.size();
+    for (std::size_t i = 0; enOrden && i < avance.anunciados.size(); ++i)
+        enOrden = avance.anunciados[i] == L"Generando Alias: " + marcados[i];
+    Exigir(enOrden, "the ticked aliases are announced in list order");
+    if (entrada.nuevosParametros)
+        Exigir(corrida.leidos.empty(), "no parameters are read under the override");
+    std::size_t siguiente = 0;
+    for (const std::wstring& leido : corrida.leidos) {
+        while (siguiente < avance.anunciados.size() && marcados[siguiente] != leido)
+            ++siguiente;
+        Exigir(siguiente < avance.anunciados.size(),
+               "parameters are read for announced aliases only, in order");
+        ++siguiente;
     }
-    Exigir(!mensaje.has_value(),
-           "a run without line breaks or characters outside the code page is not refused");
-    std::wstring texto;
-    for (const std::wstring& linea : *lineas)
-        texto += linea + L"\r\n"; // as SaveLines writes them
-    const std::optional<std::vector<Seccion>> leido = LeerIni(texto);
-    Exigir(leido.has_value(), "the text reads as INI");
-    Exigir(*leido == esperado.secciones, "one section per ticked alias, with exactly its keys and values");
-    Exigir(avance.terminados == esperado.anunciados.size(), "every announced alias is finished");
+
+    if (corrida.mensaje) {
+        Exigir(!avance.anunciados.empty(), "a refusal is for an announced alias");
+        const std::wstring inicio = L"El alias \"" + zt::OneLine(marcados[avance.anunciados.size() - 1]) +
+                                    L"\" no se puede escribir en Conexiones.ini: ";
+        Exigir(corrida.mensaje->starts_with(inicio),
+               "the refusal names the alias it stopped at, on one line");
+        Exigir(corrida.mensaje->find(L" contiene ") != std::wstring::npos ||
+                   corrida.mensaje->find(L" cambia al pasar a la p\u00E1gina de c\u00F3digos del motor") !=
+                       std::wstring::npos,
+               "the refusal says why");
+        Exigir(!zt::HasLineBreak(*corrida.mensaje), "the refusal's message is one line");
+        Exigir(avance.terminados + 1 == avance.anunciados.size(), "the refused alias is not finished");
+    } else {
+        const std::optional<std::vector<Seccion>> leido = Leido(*corrida.lineas);
+        Exigir(leido.has_value(), "the text reads as INI");
+        std::vector<std::wstring> nombres;
+        for (const Seccion& seccion : *leido)
+            nombres.push_back(seccion.nombre);
+        Exigir(nombres == marcados, "one section per ticked alias, in list order");
+        Exigir(avance.terminados == marcados.size(), "every ticked alias is announced and finished");
+        if (!entrada.nuevosParametros)
+            Exigir(corrida.leidos == marcados,
+                   "without the override every ticked alias's parameters are read");
+    }
+
+    // Refused exactly when a text that the file would hold cannot be held: the same run with each such
+    // character made a mark writes a mark exactly there. (An input that holds the marks already says
+    // nothing.)
+    if (UsaMarcas(entrada))
+        return;
+    const Corrida control = Correr(SinSaltos(entrada));
+    Exigir(!control.mensaje.has_value(), "a run with nothing that the file cannot hold is not refused");
+    const std::optional<std::vector<Seccion>> escrito = Leido(*control.lineas);
+    Exigir(escrito.has_value(), "the text reads as INI");
+    std::optional<std::size_t> primera; // the first section that holds a mark
+    for (std::size_t i = 0; !primera && i < escrito->size(); ++i) {
+        bool marca = ConMarca((*escrito)[i].nombre, true);
+        for (const auto& [clave, valor] : (*escrito)[i].claves)
+            marca = marca || ConMarca(clave) || ConMarca(valor);
+        if (marca)
+            primera = i;
+    }
+    if (corrida.mensaje) {
+        Exigir(primera.has_value(), "a refusal is for a text that the file would hold");
+        Exigir(*primera + 1 == avance.anunciados.size(),
+               "the refusal is at the first alias with such a text");
+    } else {
+        Exigir(!primera.has_value(), "a text that the file would hold and cannot is refused");
+        Exigir(*corrida.lineas == *control.lineas, "what texts that are not written hold changes nothing");
+    }
 }
 
 } // namespace

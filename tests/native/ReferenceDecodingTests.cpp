@@ -42,6 +42,21 @@ Bytes ReferenceRgba(const fs::path& path) {
     return out;
 }
 
+// The first file of a folder whose name starts with a prefix and ends in ".png", for pictures whose
+// name carries the version of the package that ships them; a name that fails as missing otherwise.
+std::string FirstPicture(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && entry.path().extension() == ".png") {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found.empty() ? (folder / (prefix + "*.png")).string() : found.front().string();
+}
+
 std::vector<fs::path> Pictures() {
     std::vector<fs::path> pictures;
     for (const auto& entry : fs::directory_iterator(ZT_PNG_FIXTURES)) {
@@ -52,30 +67,29 @@ std::vector<fs::path> Pictures() {
     std::sort(pictures.begin(), pictures.end());
     // Pictures made by other programs than the one that made ours, from system packages; the
     // comments say what each brings.
-    const char* const system[] = {
+    const std::string system[] = {
         "/usr/share/gitweb/static/git-logo.png",                               // palette, 8 bits
         "/usr/share/gitweb/static/git-favicon.png",                            // palette, 2 bits, 3 entries
         "/usr/share/icons/hicolor/48x48/apps/gvim.png",                        // palette, 4 bits, tRNS
         "/usr/share/icons/Adwaita/24x24/status/image-loading.png",             // palette, tRNS of 39 entries
         "/usr/share/doc/python3/_static/plus.png",                             // grey, 8 bits
         "/usr/share/icons/Adwaita/24x24/legacy/input-dialpad.png",             // grey and alpha, 8 bits
-        "/usr/share/icons/hicolor/8x8/apps/display-im6.q16.png",               // RGB, 16 bits
-        "/usr/share/icons/hicolor/16x16/apps/display-im6.q16.png",             // RGBA, 16 bits
-        "/usr/share/icons/hicolor/48x48/apps/openjdk-17.png",                  // RGBA, 8 bits, iCCP
+        FirstPicture("/usr/share/icons/hicolor/8x8/apps", "display-im"),       // RGB, 16 bits
+        FirstPicture("/usr/share/icons/hicolor/16x16/apps", "display-im"),     // RGBA, 16 bits
+        "/usr/share/info/gnupg-module-overview.png",                           // RGBA, 16 bits, 1052 x 744
+        FirstPicture("/usr/share/icons/hicolor/48x48/apps", "openjdk-"),       // RGBA, 8 bits, iCCP
         "/usr/share/doc/libpng-dev/examples/pngtest.png",                      // Adam7, many ancillary chunks
         "/usr/share/doc/nodejs/contributing/doc_img/youtube-stream-share.png", // RGB, 854 x 302
     };
-    for (const char* path : system) {
-        if (fs::exists(path)) {
-            pictures.emplace_back(path);
-        }
-    }
+    // Every one is decoded: a missing one fails its case (scripts/test installs the packages that ship them).
+    pictures.insert(pictures.end(), std::begin(system), std::end(system));
     return pictures;
 }
 
 class ReferenceDecoding : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(ReferenceDecoding, MatchesImageMagick) {
+    ASSERT_TRUE(fs::exists(GetParam())) << GetParam() << " is missing";
     const Bytes file = ReadFile(GetParam());
     ASSERT_FALSE(file.empty());
     const zt::png::Image image = zt::png::Decode(file);

@@ -117,21 +117,24 @@ TEST_F(GaugeTest, DrawsTheFilledPartAndThePercentageInvertedOverIt) {
     struct Case {
         int progress;
         COLORREF colour;
+        int filled[2]; // the columns filled in a bar 199 and 250 pixels wide
     };
-    const Case cases[] = {{0, RGB(0, 255, 0)},
-                          {25, RGB(127, 255, 0)},
-                          {50, RGB(255, 255, 0)},
-                          {99, RGB(255, 0, 0)},
-                          {100, RGB(0, 0, 255)}};
+    const Case cases[] = {{0, RGB(0, 255, 0), {0, 0}},
+                          {25, RGB(127, 255, 0), {50, 62}},
+                          {50, RGB(255, 255, 0), {100, 125}},
+                          {99, RGB(255, 0, 0), {198, 248}},
+                          {100, RGB(0, 0, 255), {199, 250}}};
     // The bar made wider after it was drawn is drawn whole again, not through the picture of its old size.
-    for (const int barWidth : {199, 250}) {
-        SCOPED_TRACE(barWidth);
-        gauge.SetBounds({4, 4, barWidth, 11});
-        const int width = gauge.GetBounds().width;
+    const int barWidths[] = {199, 250};
+    for (int w = 0; w < 2; ++w) {
+        const int width = barWidths[w];
+        SCOPED_TRACE(width);
+        gauge.SetBounds({4, 4, width, 11});
+        ASSERT_EQ(gauge.GetBounds().width, width);
         for (const Case& c : cases) {
             gauge.SetProgress(c.progress);
             gauge.SetForeColor(c.colour);
-            const int filled = (width + 1) * c.progress / 100;
+            const int filled = c.filled[w];
             Pixels pixels;
             auto fillEdgeRight = [&] {
                 pixels = Capture(gauge.Handle());

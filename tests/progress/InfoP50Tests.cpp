@@ -2,6 +2,7 @@
 #include "progress/ProgressTexts.h"
 
 #include <climits>
+#include <map>
 
 namespace zt::progress::test {
 namespace {
@@ -451,7 +452,10 @@ TEST_F(DialogTest, TheBarOnTheScreenMatchesItsState) {
     d.ItemActualTerminado(); // 50%, yellow
     const int width = d.GBarraDeAvance.GetBounds().width;
     ASSERT_EQ(width, Scaled(493));
-    const int filled = (width + 1) * 50 / 100;
+    // Half of the bar filled, as columns: at 96 dpi and at 144 dpi.
+    const std::map<int, int> halfFilled = {{493, 247}, {740, 370}};
+    ASSERT_TRUE(halfFilled.contains(width)) << "no filled width written down for a bar " << width << " wide";
+    const int filled = halfFilled.at(width);
     Pixels pixels;
     ASSERT_TRUE(WaitFor(
         [&] {

@@ -1,8 +1,10 @@
 #include "Screen.h"
 
+#include "tests/support/WaitScale.h"
 #include "ui/Application.h"
 #include "ui/GdiHandles.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace zt::progress::test {
@@ -63,10 +65,11 @@ std::wstring WindowText(HWND hwnd) {
 }
 
 bool WaitFor(const std::function<bool()>& condition, const char* what, int timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    const auto bound = zt::test::Scaled(std::chrono::milliseconds(timeoutMs));
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(bound.count());
     while (!condition()) {
         if (GetTickCount64() > deadline) {
-            ADD_FAILURE() << "timed out after " << timeoutMs << " ms waiting for " << what;
+            ADD_FAILURE() << "timed out after " << bound.count() << " ms waiting for " << what;
             return false;
         }
         ui::Application::Instance().ProcessMessages();

@@ -82,7 +82,7 @@ SHIPPED_FLAGS = {"terminal-server aware": 0x8000, "ASLR (dynamic base)": 0x0040,
 ARCHIVE_PROGRAMS = ("ZtError.dll", "ZtGnImcon.com", "ZtGnImcon.exe")
 ARCHIVE_FILES = sorted(("LEAME.txt", "SHA256SUMS") + ARCHIVE_PROGRAMS)
 SIGNED_SUFFIX = "-firmado.zip"
-SUMS_LINE = re.compile(r"^([0-9a-f]{64})  (\S+)\r?$")
+SUMS_LINE = re.compile(r"^([0-9a-f]{64})  (\S+)\r$")  # every line ends in CR LF
 
 
 def import_table(pe):
@@ -268,7 +268,7 @@ def check_sums(contents):
     for line in contents["SHA256SUMS"].decode("ascii", "replace").split("\n")[:-1]:
         found = SUMS_LINE.match(line)
         if not found or found.group(2) in listed:
-            failures.append(f"SHA256SUMS: line {line!r} is not one new 'hash  name'")
+            failures.append(f"SHA256SUMS: line {line!r} is not one new 'hash  name' ending in CR LF")
             continue
         listed[found.group(2)] = found.group(1)
     others = {name: data for name, data in contents.items() if name != "SHA256SUMS"}

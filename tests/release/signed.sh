@@ -36,6 +36,21 @@ printf 'keyUsage=critical,digitalSignature\nextendedKeyUsage=critical,codeSignin
 openssl x509 -req -sha256 -days 2 -in hoja.csr -CA ajena.pem -CAkey ajena.key -CAcreateserial \
     -extfile hoja.ext -out hoja.pem 2>/dev/null
 openssl pkcs12 -export -inkey hoja.key -in hoja.pem -passout pass: -out hoja-sin-cadena.pfx
+# A code-signing certificate that expired long ago (made by a throwaway authority of its own, which
+# can set the dates), and one that is valid but made for servers, not for code signing.
+touch index.txt && echo 01 >serial
+printf '%s\n' '[ca]' 'default_ca = propia' '[propia]' 'dir = .' 'database = index.txt' 'new_certs_dir = .' \
+    'serial = serial' 'default_md = sha256' 'policy = cualquiera' 'unique_subject = no' '[cualquiera]' \
+    'commonName = supplied' '[firma]' 'keyUsage = critical,digitalSignature' \
+    'extendedKeyUsage = critical,codeSigning' >vencida.cnf
+openssl req -new -newkey rsa:3072 -nodes -subj "/CN=Firma vencida" -keyout vencida.key -out vencida.csr 2>/dev/null
+openssl ca -batch -config vencida.cnf -selfsign -keyfile vencida.key -in vencida.csr -startdate 20200101000000Z \
+    -enddate 20200201000000Z -extensions firma -out vencida.pem 2>/dev/null
+openssl pkcs12 -export -inkey vencida.key -in vencida.pem -passout pass: -out vencida.pfx
+openssl req -x509 -newkey rsa:3072 -sha256 -nodes -days 2 -subj "/CN=Firma de servidor" \
+    -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=critical,serverAuth" \
+    -keyout servidor.key -out servidor.pem 2>/dev/null
+openssl pkcs12 -export -inkey servidor.key -in servidor.pem -passout pass: -out servidor.pfx
 
 package() {
     (cd -P "$clones/second" && env -u SOURCE_DATE_EPOCH -u ZT_BUILD_DIR scripts/package "$@")
@@ -56,6 +71,8 @@ refused() {
 }
 refused "could not be signed" --sign "$work/firma.pfx" --password-file "$work/otra-clave.txt"
 refused "does not verify" --sign "$work/hoja-sin-cadena.pfx"
+refused "does not verify" --sign "$work/vencida.pfx"
+refused "does not verify" --sign "$work/servidor.pfx"
 # A timestamp server that does not answer (nothing listens on this machine's discard port).
 refused "could not be signed" --sign "$work/firma.pfx" --password-file "$work/clave.txt" \
     --timestamp http://127.0.0.1:9/

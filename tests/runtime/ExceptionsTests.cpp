@@ -1,5 +1,7 @@
 #include "runtime/Exceptions.h"
 
+#include "tests/support/SystemText.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,13 +15,13 @@ TEST(EOSError, MessageCarriesCodeAndSystemText) {
     };
     const Case cases[] = {
         {0, L"A call to an OS function failed"},
-        {ERROR_FILE_NOT_FOUND, L"System Error.  Code: 2.\r\n" + SysErrorMessage(ERROR_FILE_NOT_FOUND)},
+        {ERROR_FILE_NOT_FOUND, L"System Error.  Code: 2.\r\n" + test::SystemText(ERROR_FILE_NOT_FOUND)},
         {ERROR_RESOURCE_TYPE_NOT_FOUND,
-         L"System Error.  Code: 1813.\r\n" + SysErrorMessage(ERROR_RESOURCE_TYPE_NOT_FOUND)},
+         L"System Error.  Code: 1813.\r\n" + test::SystemText(ERROR_RESOURCE_TYPE_NOT_FOUND)},
         // From 0x80000000 on the code reads as a negative number.
-        {0x80070005, L"System Error.  Code: -2147024891.\r\n" + SysErrorMessage(0x80070005)},
-        {0xFFFFFFFF, L"System Error.  Code: -1.\r\n" + SysErrorMessage(0xFFFFFFFF)},
-        {0x7FFFFFFF, L"System Error.  Code: 2147483647.\r\n" + SysErrorMessage(0x7FFFFFFF)},
+        {0x80070005, L"System Error.  Code: -2147024891.\r\n" + test::SystemText(0x80070005)},
+        {0xFFFFFFFF, L"System Error.  Code: -1.\r\n" + test::SystemText(0xFFFFFFFF)},
+        {0x7FFFFFFF, L"System Error.  Code: 2147483647.\r\n" + test::SystemText(0x7FFFFFFF)},
     };
     for (const Case& c : cases) {
         const EOSError error(c.code);

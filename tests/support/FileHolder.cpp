@@ -1,7 +1,9 @@
 #include "tests/support/FileHolder.h"
 
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WaitScale.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace zt::test {
@@ -26,12 +28,14 @@ FileHolder::FileHolder(const std::wstring& path) {
 
 FileHolder::~FileHolder() {
     SetEvent(release_.get());
-    WaitForSingleObject(process_.get(), 30'000);
+    WaitForSingleObject(process_.get(), static_cast<DWORD>(Scaled(std::chrono::seconds(30)).count()));
 }
 
 bool FileHolder::WaitUntilHeld() const {
     const HANDLE waits[] = {ready_.get(), process_.get()};
-    return WaitForMultipleObjects(2, waits, FALSE, 30'000) == WAIT_OBJECT_0;
+    return WaitForMultipleObjects(2, waits, FALSE,
+                                  static_cast<DWORD>(Scaled(std::chrono::seconds(30)).count())) ==
+           WAIT_OBJECT_0;
 }
 
 } // namespace zt::test

@@ -189,7 +189,8 @@ ChildResult RunChild(const std::wstring& kind) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (search.found == nullptr) {
-        ADD_FAILURE() << "no \"Application Error\" box appeared within 30 s";
+        ADD_FAILURE() << "no \"Application Error\" box appeared within "
+                      << test::Scaled(std::chrono::seconds(30)).count() << " ms";
         TerminateProcess(pi.hProcess, 99);
     } else {
         wchar_t text[1024] = {};
@@ -197,8 +198,10 @@ ChildResult RunChild(const std::wstring& kind) {
         result.boxText = text;
         PostMessageW(search.found, WM_COMMAND, IDOK, 0);
     }
-    if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0)
-        ADD_FAILURE() << "the child did not end within 30 s after its box was dismissed";
+    const auto endBound = test::Scaled(std::chrono::seconds(30));
+    if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(endBound.count())) != WAIT_OBJECT_0)
+        ADD_FAILURE() << "the child did not end within " << endBound.count()
+                      << " ms after its box was dismissed";
     GetExitCodeProcess(pi.hProcess, &result.exitCode);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

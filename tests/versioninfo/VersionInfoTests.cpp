@@ -85,32 +85,39 @@ TEST(ReadEXEVersionData, ReadsTheUtilitysOwnVersionResource) {
     EXPECT_EQ(data.DateModified, kOddSecondText);
 }
 
-TEST(ReadEXEVersionData, UsesTheTableOfTheFirstTranslationOnly) {
-    TEXEVersionData data = Marked();
-    ReadEXEVersionData(FixturePath(L"vi_several.dll"), data, kFormats);
-    ExpectTextFields(data, {{L"CompanyName", L"First Table"}, {L"FileVersion", L"1.0.0.0"}});
+TEST(ReadEXEVersionData, SetsTheEntriesOfTheFirstTranslationsTableOnly) {
+    struct Case {
+        const char* name;
+        const wchar_t* fixture;
+        std::vector<std::pair<std::wstring, std::wstring>> set; // every other text field keeps its text
+    };
+    const Case cases[] = {
+        {"the table of the first translation only",
+         L"vi_several.dll",
+         {{L"CompanyName", L"First Table"}, {L"FileVersion", L"1.0.0.0"}}},
+        {"a table under another key leaves every text as it was", L"vi_otherkey.dll", {}},
+        // Lower-case key letters and the entry spelt "OriginalFilename" are found all the same.
+        {"empty entries empty their fields, missing ones keep theirs",
+         L"vi_partial.dll",
+         {{L"FileDescription", L"Descripci\u00F3n"},
+          {L"InternalName", L""},
+          {L"OriginalFileName", L"partial.dll"},
+          {L"PrivateBuild", L""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEXEVersionData data = Marked();
+        ReadEXEVersionData(FixturePath(c.fixture), data, kFormats);
+        ExpectTextFields(data, c.set);
+    }
 }
 
-TEST(ReadEXEVersionData, TableUnderAnotherKeyLeavesEveryTextAsItWas) {
+TEST(ReadEXEVersionData, TableUnderAnotherKeyLeavesAFreshRecordEmptyButDated) {
     TEXEVersionData fresh;
     EXPECT_NO_THROW(ReadEXEVersionData(FixturePath(L"vi_otherkey.dll"), fresh, kFormats));
     for (const auto& [name, field] : kTextFields)
         EXPECT_EQ(fresh.*field, L"") << testing::PrintToString(std::wstring(name));
     EXPECT_NE(fresh.DateModified, L"");
-
-    TEXEVersionData marked = Marked();
-    ReadEXEVersionData(FixturePath(L"vi_otherkey.dll"), marked, kFormats);
-    ExpectTextFields(marked, {});
-}
-
-TEST(ReadEXEVersionData, EmptyEntriesEmptyTheirFieldsAndMissingOnesKeepTheirs) {
-    // Lower-case key letters and the entry spelt "OriginalFilename" are found all the same.
-    TEXEVersionData data = Marked();
-    ReadEXEVersionData(FixturePath(L"vi_partial.dll"), data, kFormats);
-    ExpectTextFields(data, {{L"FileDescription", L"Descripci\u00F3n"},
-                            {L"InternalName", L""},
-                            {L"OriginalFileName", L"partial.dll"},
-                            {L"PrivateBuild", L""}});
 }
 
 TEST(ReadEXEVersionData, FileWithoutReadableVersionBlockRaisesTheSystemErrorAndChangesNothing) {
