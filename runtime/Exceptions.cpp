@@ -1,6 +1,7 @@
 #include "runtime/Exceptions.h"
 
 #include "runtime/Format.h"
+#include "runtime/Handle.h"
 
 #include <windows.h>
 
@@ -25,11 +26,10 @@ std::wstring SysErrorMessage(std::uint32_t errorCode) {
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                            FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ARGUMENT_ARRAY,
                        nullptr, errorCode, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const OwnedHandle<wchar_t*, &LocalFree> owned(buffer);
     std::wstring text;
     if (length != 0 && buffer != nullptr)
         text.assign(buffer, length);
-    if (buffer != nullptr)
-        LocalFree(buffer);
     while (!text.empty() && (text.back() <= L' ' || text.back() == L'.'))
         text.pop_back();
     return text;
