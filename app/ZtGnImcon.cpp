@@ -35,11 +35,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!argumentos.empty())
         return EjecutarConArgumentos(argumentos);
     return zt::ui::RunProgram([] {
-        zt::ui::Application application;
-        application.SetMainFormOnTaskBar(true);
-        application.SetTitle(kTituloDeLaAplicacion);
-        application.CreateForm(FrmGnImcon);
-        application.Run();
+        zt::ui::Application aplicacion;
+        aplicacion.SetMainFormOnTaskBar(true);
+        aplicacion.SetTitle(kTituloDeLaAplicacion);
+        aplicacion.CreateForm(FrmGnImcon);
+        aplicacion.Run();
         FrmGnImcon.reset();
     });
 }

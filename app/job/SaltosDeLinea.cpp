@@ -67,14 +67,14 @@ void Exigir(std::wstring_view pTexto, std::wstring_view pAlias, TCampoDeSeccion 
 } // namespace
 
 std::wstring CaracterNombrado(std::wstring_view pCaracter) {
-    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    static constexpr wchar_t kCifras[] = L"0123456789ABCDEF";
     std::uint32_t codigo = pCaracter.empty() ? 0 : pCaracter[0];
     if (pCaracter.size() == 2) // a surrogate pair
         codigo = 0x10000 + ((codigo - 0xD800) << 10) + (static_cast<std::uint32_t>(pCaracter[1]) - 0xDC00);
-    std::wstring hex;
-    for (int shift = codigo > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
-        hex += kHex[(codigo >> shift) & 0xF];
-    return L"«" + zt::OneLine(pCaracter) + L"» (U+" + hex + L")";
+    std::wstring cifras;
+    for (int corrimiento = codigo > 0xFFFF ? 16 : 12; corrimiento >= 0; corrimiento -= 4)
+        cifras += kCifras[(codigo >> corrimiento) & 0xF];
+    return L"«" + zt::OneLine(pCaracter) + L"» (U+" + cifras + L")";
 }
 
 void ExigirValorEscribible(std::wstring_view pTexto, std::wstring_view pAlias, TCampoDeSeccion pCampo,

@@ -15,9 +15,9 @@ void TFrmGnImcon::FormCreate(zt::ui::Control&) {
 }
 
 void TFrmGnImcon::MostrarVersionEnTitulo() {
-    zt::TEXEVersionData data;
-    zt::ReadEXEVersionData(zt::ExecutableFileName(), data);
-    SetText(L"GESTIÓN GENERAL - " + std::wstring(kTituloDeLaAplicacion) + L" (" + data.FileVersion + L")");
+    zt::TEXEVersionData datos;
+    zt::ReadEXEVersionData(zt::ExecutableFileName(), datos);
+    SetText(L"GESTIÓN GENERAL - " + std::wstring(kTituloDeLaAplicacion) + L" (" + datos.FileVersion + L")");
 }
 
 } // namespace zt::app

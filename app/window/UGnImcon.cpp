@@ -10,7 +10,7 @@ std::unique_ptr<TFrmGnImcon> FrmGnImcon;
 TFrmGnImcon::TFrmGnImcon() : Form(zt::ui::FormStyle{L"TFrmGnImcon"}) {
     SetClientSize(kClientWidthGnImcon, kClientHeightGnImcon);
     SetText(std::wstring(kCaptionPrefixGnImcon) + kTituloDeLaAplicacion);
-    const zt::ui::LayoutMember members[] = {
+    const zt::ui::LayoutMember miembros[] = {
         {L"GrbAlias", &GrbAlias},
         {L"ChkLBAlias", &ChkLBAlias},
         {L"PnlImportar", &PnlImportar},
@@ -26,7 +26,7 @@ TFrmGnImcon::TFrmGnImcon() : Form(zt::ui::FormStyle{L"TFrmGnImcon"}) {
         {L"LblServidor", &LblServidor},
         {L"LblBaseDatos", &LblBaseDatos},
     };
-    zt::ui::ApplyLayout(*this, LayoutGnImcon(), members);
+    zt::ui::ApplyLayout(*this, LayoutGnImcon(), miembros);
     Image1.LoadPictureResource(kLogoResourceGnImcon);
 
     OnCreate = [this](zt::ui::Control& Sender) { FormCreate(Sender); };
