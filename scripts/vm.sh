@@ -106,7 +106,7 @@ zt_vm_run() {
     echo "Booting the emulated machine (software x86-64, Debian's kernel $(basename "$kernel" | sed 's/vmlinuz-//'))..."
     # The default CPU model: with -cpu max the kernel kills every Wine process (an oops at iretq).
     timeout --foreground "${ZT_VM_TIMEOUT:-4800}" qemu-system-x86_64 \
-        -accel tcg,thread=single -smp 2 -m 6144 -no-reboot \
+        -accel tcg,thread=multi -smp 2 -m 6144 -no-reboot \
         -display none -monitor none -serial stdio \
         -kernel "$kernel" -initrd "$initrd" \
         -append "console=ttyS0 root=/dev/vda rootfstype=ext4 rw quiet loglevel=3 panic=-1 init=/usr/local/sbin/zt-guest-init zt.tree=$ROOT zt.run=$run" \

@@ -2,37 +2,53 @@
 # here, or in the emulated machine), after scripts/setup.sh: the display and Wine's lifecycle. It
 # sets no shell option: each script sets its own.
 
-ZT_XVFB_PID=""
-ZT_WINESERVER_PID=""
+# What the workstations started here hold: their prefixes, and the Xvfb and wineserver processes.
+ZT_WINE_PREFIXES=()
+ZT_WINE_PIDS=()
 
 # Starts Xvfb on a free display, a persistent wineserver and wineboot with the prefix given (or the
-# build's own); none of them keeps a descriptor of ours, so a test runner reading our output is never
-# held open by them.
+# build's own), and exports WINEPREFIX and DISPLAY for it; none of them keeps a descriptor of ours, so
+# a test runner reading our output is never held open by them.
 zt_start_wine() {
     export WINEPREFIX=${WINEPREFIX:-${ZT_PREFIX_DIR:-$BUILD}/wineprefix}
-    mkdir -p "$(dirname "$WINEPREFIX")"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    local wineserver=/usr/lib/x86_64-linux-gnu/wine/wineserver
+    zt_start_workstation "$WINEPREFIX"
+    export DISPLAY=$ZT_STARTED_DISPLAY
+}
+
+# A second Wine workstation beside the first (a prefix of its own, its own display and server), for
+# test programs whose cases are split in two halves that run at the same time: the second half finds
+# it in ZT_WORKSTATION_2_PREFIX and ZT_WORKSTATION_2_DISPLAY (tests/ctest/run-cases.sh).
+zt_start_second_workstation() {
+    export ZT_WORKSTATION_2_PREFIX=$1
+    zt_start_workstation "$ZT_WORKSTATION_2_PREFIX"
+    export ZT_WORKSTATION_2_DISPLAY=$ZT_STARTED_DISPLAY
+}
+
+# One workstation: Xvfb, the prefix's persistent server, wineboot; its display in ZT_STARTED_DISPLAY.
+zt_start_workstation() {
+    local prefix=$1 wineserver=/usr/lib/x86_64-linux-gnu/wine/wineserver fifo display
+    mkdir -p "$(dirname "$prefix")"
     # A server left over from an interrupted run of this prefix would hold its stale windows.
-    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
-    local fifo display
+    WINEPREFIX=$prefix "$wineserver" -k </dev/null >/dev/null 2>&1 || true
     fifo=$(mktemp -u)
     mkfifo "$fifo"
     /usr/bin/Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
-    ZT_XVFB_PID=$!
+    ZT_WINE_PIDS+=($!)
     read -r display <"$fifo"
     rm -f "$fifo"
-    export DISPLAY=":$display"
-    "$wineserver" -f -p </dev/null >/dev/null 2>&1 &
-    ZT_WINESERVER_PID=$!
+    ZT_STARTED_DISPLAY=":$display"
+    WINEPREFIX=$prefix "$wineserver" -f -p </dev/null >/dev/null 2>&1 &
+    ZT_WINE_PIDS+=($!)
+    ZT_WINE_PREFIXES+=("$prefix")
     trap zt_stop_wine EXIT
     # wineboot returns before a new prefix is complete; the server's wait covers the rest.
-    /usr/bin/wineboot -i </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix DISPLAY=$ZT_STARTED_DISPLAY /usr/bin/wineboot -i </dev/null >/dev/null 2>&1 || true
     # A program that crashes under a test ends there: Wine's debugger prints its backtrace to the
     # test's output instead of holding it in the crash dialog until the test's timeout.
-    /usr/bin/wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        </dev/null >/dev/null 2>&1
+    WINEPREFIX=$prefix DISPLAY=$ZT_STARTED_DISPLAY /usr/bin/wine reg add 'HKCU\Software\Wine\WineDbg' \
+        /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
 }
 
 # Every window of the prefix's programs inside one virtual desktop of the size given, which draws
@@ -60,15 +76,14 @@ zt_private_wine_data() {
 }
 
 zt_stop_wine() {
-    if [ -n "$ZT_WINESERVER_PID" ]; then
-        /usr/lib/x86_64-linux-gnu/wine/wineserver -k </dev/null >/dev/null 2>&1 || true
-        kill "$ZT_WINESERVER_PID" 2>/dev/null || true
-        wait "$ZT_WINESERVER_PID" 2>/dev/null || true
-        ZT_WINESERVER_PID=""
-    fi
-    if [ -n "$ZT_XVFB_PID" ]; then
-        kill "$ZT_XVFB_PID" 2>/dev/null || true
-        wait "$ZT_XVFB_PID" 2>/dev/null || true
-        ZT_XVFB_PID=""
-    fi
+    local prefix pid
+    for prefix in "${ZT_WINE_PREFIXES[@]}"; do
+        WINEPREFIX=$prefix /usr/lib/x86_64-linux-gnu/wine/wineserver -k </dev/null >/dev/null 2>&1 || true
+    done
+    for pid in "${ZT_WINE_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    ZT_WINE_PREFIXES=()
+    ZT_WINE_PIDS=()
 }

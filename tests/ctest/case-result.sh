@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # One case of a test program that ran whole (run-cases.sh), judged from the program's own output:
 # passed, failed (its part of the output is printed), skipped, or never finished because the
-# program ended during it or before it. Usage: case-result.sh LOG SUITE.CASE
+# program ended during it or before it. Usage: case-result.sh SUITE.CASE LOG [LOG]
+# (a program split between two workstations has a log for each half: the case is in one of them).
 # Exit status: 0 passed, 77 skipped (CTest's SKIP_RETURN_CODE), 1 otherwise.
-log=$1 name=$2
-if [ ! -f "$log" ]; then
-    echo "case-result: no output of the program ($log): its run did not take place"
-    exit 1
-fi
+name=$1
+shift
+log=$1
+for candidate in "$@"; do
+    if [ ! -f "$candidate" ]; then
+        echo "case-result: no output of the program ($candidate): its run did not take place"
+        exit 1
+    fi
+    if tr -d '\r' <"$candidate" | grep -qxF "[ RUN      ] $name"; then
+        log=$candidate
+    fi
+done
 # Wine writes the program's lines with CR LF.
 tr -d '\r' <"$log" | awk -v name="$name" -v filter="${ZT_GTEST_FILTER:-}" '
     # A result line names the case, then its time, or ", where GetParam() = ..." for a parameter.
