@@ -4,6 +4,9 @@ set(log "${ZT_RESULTS}/${ZT_NAME}.log")
 set(list_file "${ZT_RESULTS}/${ZT_NAME}.cases")
 
 if(NOT EXISTS "${ZT_PROGRAM}")
+    if(ZT_LIST_ONLY)
+        message(FATAL_ERROR "${ZT_PROGRAM} is not built")
+    endif()
     # A test that fails, naming what is missing.
     add_test("${ZT_NAME}.NOT_BUILT" "${ZT_NAME}.NOT_BUILT")
     return()
