@@ -1,10 +1,13 @@
 #include "app/commandline/Registro.h"
 
+#include "platform/files/Utf8File.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "runtime/LineBreaks.h"
 
 #include <cstdio>
+
+namespace zt::app {
 
 std::string LineasDeRegistro(const SYSTEMTIME& pHora, std::wstring_view pEquipo, std::wstring_view pEvento) {
     char fecha[32] = {};
@@ -57,37 +60,33 @@ private:
 
 } // namespace
 
-TRegistro::~TRegistro() {
-    if (archivo_ != INVALID_HANDLE_VALUE)
-        CloseHandle(archivo_);
-}
-
 void TRegistro::AbrirArchivo(const std::wstring& pRuta) {
     // Append-only access: every write lands at the end, also between other processes' writes. Reading is
     // asked for too, which a lock on the file needs.
-    archivo_ = CreateFileW(pRuta.c_str(), FILE_READ_DATA | FILE_APPEND_DATA,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (archivo_ == INVALID_HANDLE_VALUE)
+    archivo_.Reset(CreateFileW(pRuta.c_str(), FILE_READ_DATA | FILE_APPEND_DATA,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!archivo_.IsOpen())
         throw zt::Exception(L"No se puede abrir el registro \"" + zt::OneLine(pRuta) + L"\". " +
                             zt::SysErrorMessage(GetLastError()));
-    // A new log starts with the byte-order mark, so that Notepad shows its accents on every Windows.
-    const TCerrojoDelRegistro cerrojo(archivo_);
-    LARGE_INTEGER largo{};
-    if (GetFileSizeEx(archivo_, &largo) && largo.QuadPart == 0) {
-        DWORD escritos = 0;
-        WriteFile(archivo_, "\xEF\xBB\xBF", 3, &escritos, nullptr);
-    }
+    // A new log starts with the byte-order mark.
+    const TCerrojoDelRegistro cerrojo(archivo_.Get());
+    const std::string inicio = zt::Utf8Start(archivo_.Get());
+    DWORD escritos = 0;
+    if (!inicio.empty())
+        WriteFile(archivo_.Get(), inicio.data(), static_cast<DWORD>(inicio.size()), &escritos, nullptr);
 }
 
 void TRegistro::Escribir(std::wstring_view pEvento) {
     SYSTEMTIME hora{};
     GetLocalTime(&hora);
     const std::string lineas = LineasDeRegistro(hora, equipo_, pEvento);
-    if (archivo_ != INVALID_HANDLE_VALUE) {
-        const TCerrojoDelRegistro cerrojo(archivo_);
+    if (archivo_.IsOpen()) {
+        const TCerrojoDelRegistro cerrojo(archivo_.Get());
         DWORD escritos = 0;
-        WriteFile(archivo_, lineas.data(), static_cast<DWORD>(lineas.size()), &escritos, nullptr);
+        WriteFile(archivo_.Get(), lineas.data(), static_cast<DWORD>(lineas.size()), &escritos, nullptr);
     }
     consola_.Escribir(lineas);
 }
+
+} // namespace zt::app

@@ -3,11 +3,14 @@
 // workstation's name, appended in UTF-8 to the file that /registro names, and shown on the console the
 // program was started from. Many workstations may log to one file: each line says whose it is.
 #include "app/commandline/SalidaDeConsola.h"
+#include "runtime/Handle.h"
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <windows.h>
+
+namespace zt::app {
 
 // One event as its log lines in UTF-8: the stamp "yyyy-mm-dd hh:mm:ss [EQUIPO]" (EQUIPO the
 // workstation's name), a blank and the text. A text of several lines keeps them, each under the same
@@ -20,7 +23,6 @@ class TRegistro {
 public:
     // pEquipo: the workstation's name, which every line carries.
     explicit TRegistro(std::wstring pEquipo) : equipo_(std::move(pEquipo)) {}
-    ~TRegistro();
     TRegistro(const TRegistro&) = delete;
     TRegistro& operator=(const TRegistro&) = delete;
 
@@ -34,6 +36,8 @@ public:
 
 private:
     const std::wstring equipo_;
-    HANDLE archivo_ = INVALID_HANDLE_VALUE;
+    zt::KernelHandle archivo_;
     TSalidaDeConsola consola_;
 };
+
+} // namespace zt::app

@@ -1,15 +1,16 @@
 #include "app/commandline/Resumen.h"
 
-#include "platform/files/FileHandle.h"
+#include "platform/files/Utf8File.h"
+#include "platform/files/WhileHeld.h"
 #include "runtime/CodePages.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/Handle.h"
 
 #include <cstdio>
 
+namespace zt::app {
 namespace {
-
-constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
 
 std::wstring FechaYHora(const SYSTEMTIME& pHora) {
     wchar_t texto[32] = {};
@@ -18,40 +19,32 @@ std::wstring FechaYHora(const SYSTEMTIME& pHora) {
     return texto;
 }
 
-// Another writer has the file: worth waiting for. Anything else (no folder, no right) will not pass.
-bool EnUsoPorOtro(DWORD pError) {
-    return pError == ERROR_SHARING_VIOLATION || pError == ERROR_LOCK_VIOLATION;
-}
-
 [[noreturn]] void NoEscrito(const std::wstring& pRuta, DWORD pError) {
     throw zt::Exception(L"No se pudo escribir el resumen \"" + pRuta + L"\". " + zt::SysErrorMessage(pError));
 }
 
-HANDLE AbrirSinCompartir(const std::wstring& pRuta, std::chrono::milliseconds pEspera,
-                         const std::function<void()>& pAlEsperar) {
-    const ULONGLONG limite = GetTickCount64() + static_cast<ULONGLONG>(pEspera.count());
-    for (bool primera = true;; primera = false) {
-        const HANDLE archivo = CreateFileW(pRuta.c_str(), GENERIC_READ | FILE_APPEND_DATA, 0, nullptr,
-                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (archivo != INVALID_HANDLE_VALUE)
-            return archivo;
-        const DWORD error = GetLastError();
-        if (!EnUsoPorOtro(error) || GetTickCount64() >= limite)
-            NoEscrito(pRuta, error);
-        if (primera && pAlEsperar)
-            pAlEsperar();
-        Sleep(50);
-    }
+// Open for this process alone; while another writer has it, tried again until pEspera has passed.
+zt::KernelHandle AbrirSinCompartir(const std::wstring& pRuta, std::chrono::milliseconds pEspera,
+                                   const std::function<void()>& pAlEsperar) {
+    zt::KernelHandle archivo;
+    if (!zt::RetryWhileHeld(
+            [&] {
+                archivo.Reset(CreateFileW(pRuta.c_str(), GENERIC_READ | FILE_APPEND_DATA, 0, nullptr,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                return archivo.IsOpen();
+            },
+            pEspera, zt::kHeldByAnother, pAlEsperar))
+        NoEscrito(pRuta, GetLastError());
+    return archivo;
 }
 
 // What has to come before the line: the mark and the header in an empty file, a line end after a last
 // line that lacks one.
 std::string Delante(HANDLE pArchivo) {
+    const std::string inicio = zt::Utf8Start(pArchivo, CabeceraDelResumen());
     LARGE_INTEGER largo{};
-    if (!GetFileSizeEx(pArchivo, &largo))
-        return {};
-    if (largo.QuadPart == 0)
-        return std::string(kMarcaUtf8) + CabeceraDelResumen();
+    if (!inicio.empty() || !GetFileSizeEx(pArchivo, &largo) || largo.QuadPart == 0)
+        return inicio;
     LARGE_INTEGER ultimo{};
     ultimo.QuadPart = largo.QuadPart - 1;
     char byte = 0;
@@ -100,12 +93,14 @@ std::string CabeceraDelResumen() {
 
 void AgregarAlResumen(const std::wstring& pRuta, std::string_view pLinea, std::chrono::milliseconds pEspera,
                       const std::function<void()>& pAlEsperar) {
-    const zt::FileHandle archivo(AbrirSinCompartir(pRuta, pEspera, pAlEsperar));
+    const zt::KernelHandle archivo = AbrirSinCompartir(pRuta, pEspera, pAlEsperar);
     // One write while no other writer has the file: nothing of another run's comes between its bytes.
-    const std::string bytes = Delante(archivo.Get()) + std::string(pLinea);
+    const std::string escrito = Delante(archivo.Get()) + std::string(pLinea);
     DWORD escritos = 0;
-    if (!WriteFile(archivo.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &escritos, nullptr))
+    if (!WriteFile(archivo.Get(), escrito.data(), static_cast<DWORD>(escrito.size()), &escritos, nullptr))
         NoEscrito(pRuta, GetLastError());
-    if (escritos != bytes.size())
+    if (escritos != escrito.size())
         NoEscrito(pRuta, ERROR_HANDLE_DISK_FULL);
 }
+
+} // namespace zt::app

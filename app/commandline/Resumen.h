@@ -9,6 +9,8 @@
 #include <vector>
 #include <windows.h>
 
+namespace zt::app {
+
 // How long a run waits for the other writers of the summary to let it go.
 inline constexpr std::chrono::milliseconds kEsperaDelResumen = std::chrono::seconds(30);
 
@@ -44,3 +46,5 @@ std::string CabeceraDelResumen();
 // Exception saying why when the line was not written.
 void AgregarAlResumen(const std::wstring& pRuta, std::string_view pLinea, std::chrono::milliseconds pEspera,
                       const std::function<void()>& pAlEsperar);
+
+} // namespace zt::app

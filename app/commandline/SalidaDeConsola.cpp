@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace zt::app {
 namespace {
 
 // Output sent to a file. A pipe is left alone: a caller that reads it only once the program has ended
@@ -45,3 +46,5 @@ void TSalidaDeConsola::Escribir(std::string_view pUtf8) {
         WriteFile(salida_, pUtf8.data(), static_cast<DWORD>(pUtf8.size()), &escritos, nullptr);
     }
 }
+
+} // namespace zt::app

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <windows.h>
 
+namespace zt::app {
+
 class TSalidaDeConsola {
 public:
     TSalidaDeConsola();
@@ -21,3 +23,5 @@ private:
     HANDLE salida_ = nullptr; // the inherited output, or propia_
     bool esConsola_ = false;
 };
+
+} // namespace zt::app

@@ -2,34 +2,19 @@
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/TemporaryFile.h"
+#include "platform/files/WhileHeld.h"
 #include "runtime/CodePages.h"
 #include "runtime/Handle.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <chrono>
 
 namespace zt {
 namespace {
 
 // Another run's check (a dry run's among them) or a virus scanner holds a file for a moment; a program
 // that keeps the file open holds it for longer than this, and is refused.
-constexpr ULONGLONG kMomentaryHoldMs = 1000;
-
-// Runs attempt until it succeeds, fails for another reason than a file held by someone else, or the
-// moment is over; GetLastError tells the last failure.
-template <class Attempt> bool PastAMomentaryHold(Attempt attempt, std::initializer_list<DWORD> heldErrors) {
-    const ULONGLONG until = GetTickCount64() + kMomentaryHoldMs;
-    for (;;) {
-        if (attempt())
-            return true;
-        const DWORD error = GetLastError();
-        if (std::find(heldErrors.begin(), heldErrors.end(), error) == heldErrors.end() ||
-            GetTickCount64() >= until)
-            return false;
-        Sleep(10);
-        SetLastError(error);
-    }
-}
+constexpr std::chrono::milliseconds kMomentaryHold{1000};
 
 // Refuses, before anything is written, a file that a create-always open with normal attributes would
 // refuse: read-only, hidden or system, held open by another program, access denied, folder missing. A
@@ -43,13 +28,13 @@ bool CheckReplaceable(const std::wstring& path) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefusedMarks) != 0)
         RaiseCreateError(path, ERROR_ACCESS_DENIED);
     KernelHandle existing;
-    if (PastAMomentaryHold(
+    if (RetryWhileHeld(
             [&] {
                 existing.Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
                 return existing.IsOpen();
             },
-            {ERROR_SHARING_VIOLATION}))
+            kMomentaryHold, {ERROR_SHARING_VIOLATION}))
         return true;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND)
@@ -61,8 +46,8 @@ bool CheckReplaceable(const std::wstring& path) {
 void ReplaceKeepingBackup(TemporaryFile& temporary, const std::wstring& target, const std::wstring& backup,
                           const FileWriter& writer) {
     // Held for a moment, the old file or its backup is not replaced, and nothing has moved yet.
-    if (PastAMomentaryHold([&] { return writer.Replace(target, temporary.Path(), backup); },
-                           {ERROR_SHARING_VIOLATION, ERROR_UNABLE_TO_REMOVE_REPLACED})) {
+    if (RetryWhileHeld([&] { return writer.Replace(target, temporary.Path(), backup); }, kMomentaryHold,
+                       {ERROR_SHARING_VIOLATION, ERROR_UNABLE_TO_REMOVE_REPLACED})) {
         temporary.Placed();
         return;
     }

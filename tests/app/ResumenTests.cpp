@@ -13,6 +13,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace zt::app;
 using zt::test::ReadBytes;
 using zt::test::WriteBytes;
 
