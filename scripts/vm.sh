@@ -105,6 +105,8 @@ zt_vm_run() {
     flock 9
     echo "Booting the emulated machine (software x86-64, Debian's kernel $(basename "$kernel" | sed 's/vmlinuz-//'))..."
     # The default CPU model: with -cpu max the kernel kills every Wine process (an oops at iretq).
+    # Each of the two processors emulated on a thread of its own: CTest runs two tests at a time in
+    # there, and the two halves of the end-to-end tests at the same time.
     timeout --foreground "${ZT_VM_TIMEOUT:-4800}" qemu-system-x86_64 \
         -accel tcg,thread=multi -smp 2 -m 6144 -no-reboot \
         -display none -monitor none -serial stdio \
