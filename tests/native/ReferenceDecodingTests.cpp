@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -57,6 +58,17 @@ std::string FirstPicture(const fs::path& folder, const std::string& prefix) {
     return found.empty() ? (folder / (prefix + "*.png")).string() : found.front().string();
 }
 
+// The first of several pictures that bring the same case and that different builds of one package
+// ship; the first name, which fails as missing, when there is none.
+std::string FirstExisting(std::initializer_list<const char*> candidates) {
+    for (const char* const candidate : candidates) {
+        if (fs::exists(candidate)) {
+            return candidate;
+        }
+    }
+    return *candidates.begin();
+}
+
 std::vector<fs::path> Pictures() {
     std::vector<fs::path> pictures;
     for (const auto& entry : fs::directory_iterator(ZT_PNG_FIXTURES)) {
@@ -68,18 +80,21 @@ std::vector<fs::path> Pictures() {
     // Pictures made by other programs than the one that made ours, from system packages; the
     // comments say what each brings.
     const std::string system[] = {
-        "/usr/share/gitweb/static/git-logo.png",                               // palette, 8 bits
-        "/usr/share/gitweb/static/git-favicon.png",                            // palette, 2 bits, 3 entries
-        "/usr/share/icons/hicolor/48x48/apps/gvim.png",                        // palette, 4 bits, tRNS
-        "/usr/share/icons/Adwaita/24x24/status/image-loading.png",             // palette, tRNS of 39 entries
-        "/usr/share/doc/python3/_static/plus.png",                             // grey, 8 bits
-        "/usr/share/icons/Adwaita/24x24/legacy/input-dialpad.png",             // grey and alpha, 8 bits
-        FirstPicture("/usr/share/icons/hicolor/8x8/apps", "display-im"),       // RGB, 16 bits
-        FirstPicture("/usr/share/icons/hicolor/16x16/apps", "display-im"),     // RGBA, 16 bits
-        "/usr/share/info/gnupg-module-overview.png",                           // RGBA, 16 bits, 1052 x 744
-        FirstPicture("/usr/share/icons/hicolor/48x48/apps", "openjdk-"),       // RGBA, 8 bits, iCCP
-        "/usr/share/doc/libpng-dev/examples/pngtest.png",                      // Adam7, many ancillary chunks
-        "/usr/share/doc/nodejs/contributing/doc_img/youtube-stream-share.png", // RGB, 854 x 302
+        "/usr/share/gitweb/static/git-logo.png",                           // palette, 8 bits
+        "/usr/share/gitweb/static/git-favicon.png",                        // palette, 2 bits, 3 entries
+        "/usr/share/icons/hicolor/48x48/apps/gvim.png",                    // palette, 4 bits, tRNS
+        "/usr/share/icons/Adwaita/24x24/status/image-loading.png",         // palette, tRNS of 39 entries
+        "/usr/share/doc/python3/_static/plus.png",                         // grey, 8 bits
+        "/usr/share/icons/Adwaita/24x24/legacy/input-dialpad.png",         // grey and alpha, 8 bits
+        FirstPicture("/usr/share/icons/hicolor/8x8/apps", "display-im"),   // RGB, 16 bits
+        FirstPicture("/usr/share/icons/hicolor/16x16/apps", "display-im"), // RGBA, 16 bits
+        "/usr/share/info/gnupg-module-overview.png",                       // RGBA, 16 bits, 1052 x 744
+        FirstPicture("/usr/share/icons/hicolor/48x48/apps", "openjdk-"),   // RGBA, 8 bits, iCCP
+        "/usr/share/doc/libpng-dev/examples/pngtest.png",                  // Adam7, many ancillary chunks
+        // RGB, 854 x 302 or 789 x 658: Node.js's own packaging ships the first, Debian's (through
+        // node-undici) the second.
+        FirstExisting({"/usr/share/doc/nodejs/contributing/doc_img/youtube-stream-share.png",
+                       "/usr/share/doc/node-undici/assets/lifecycle-diagram.png"}),
     };
     // Every one is decoded: a missing one fails its case (scripts/test installs the packages that ship them).
     pictures.insert(pictures.end(), std::begin(system), std::end(system));
