@@ -42,9 +42,11 @@ zt::KernelHandle AbrirSinCompartir(const std::wstring& pRuta, std::chrono::milli
 // line that lacks one.
 std::string Delante(HANDLE pArchivo) {
     const std::string inicio = zt::Utf8Start(pArchivo, CabeceraDelResumen());
-    LARGE_INTEGER largo{};
-    if (!inicio.empty() || !GetFileSizeEx(pArchivo, &largo) || largo.QuadPart == 0)
+    if (!inicio.empty())
         return inicio;
+    LARGE_INTEGER largo{};
+    if (!GetFileSizeEx(pArchivo, &largo) || largo.QuadPart == 0)
+        return {};
     LARGE_INTEGER ultimo{};
     ultimo.QuadPart = largo.QuadPart - 1;
     char byte = 0;

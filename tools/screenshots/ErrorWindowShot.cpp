@@ -1,8 +1,9 @@
-// Shows one report of the real ZtError.dll (found in the parent folder) over an owner window, so
-// that tools/screenshots/error-window.sh can take its picture. Handshake through files in this program's
-// folder: "errorshot.ready" once the report has been on screen for a few timer ticks, then the script creates
-// "errorshot.done" and the program presses the report's OK button itself. Exit code 0 when the report was
-// closed by its button and the owner came back enabled.
+// Shows one report of the real ZtError.dll (copied beside this program, the one folder where a report
+// looks for it) over an owner window, so that tools/screenshots/error-window.sh can take its picture.
+// Handshake through files in this program's folder: "errorshot.ready" once the report has been on
+// screen for a few timer ticks, then the script creates "errorshot.done" and the program presses the
+// report's OK button itself. Exit code 0 when the report was closed by its button and the owner came
+// back enabled.
 #include "app/job/Titulo.h"
 #include "platform/errorreport/ErrorModule.h"
 #include "runtime/Handle.h"
@@ -73,10 +74,6 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 int ShowOneReport(HINSTANCE instance, ShotState& state) {
-    // The real module lies one folder up, beside the program it belongs to.
-    const std::wstring moduleFolder = state.folder + L"..";
-    SetDllDirectoryW(moduleFolder.c_str());
-
     WNDCLASSEXW ownerClass{};
     ownerClass.cbSize = sizeof ownerClass;
     ownerClass.lpfnWndProc = &OwnerProc;
